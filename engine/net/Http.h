@@ -1,5 +1,6 @@
 #pragma once
 // Asynchronous HTTP text fetches on one shared curl multi handle, advanced by Poll once per frame.
+#include <cstddef>
 #include <memory>
 #include <string>
 

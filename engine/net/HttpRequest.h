@@ -1,6 +1,7 @@
 #pragma once
 // One asynchronous text fetch started by Http::Get; completed by Http::Poll on a later frame.
 #include <string>
+#include <utility>
 
 namespace engine {
 
