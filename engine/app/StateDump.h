@@ -1,0 +1,13 @@
+#pragma once
+// The loaded scenes, objects and reflected fields as JSON (the console's dump).
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+nlohmann::json dump_node_json(const ReflectNode& node);
+nlohmann::json dump_component_json(Component& c);
+nlohmann::json dump_world_json();
+
+} // namespace engine

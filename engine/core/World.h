@@ -1,0 +1,143 @@
+#pragma once
+// Owns every object and component, runs the lifecycle and steps one frame in the engine's fixed order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+// Points in the frame where engine services plug in, in frame order.
+enum class FramePhase {
+    Input,          // 1: input, network polling
+    PhysicsStep,    // 2: after the fixed-step callbacks of each physics step (wheels, simulation, contacts)
+    Animation,      // 5: animators
+    Draw,           // 9: drawing
+    Count
+};
+
+class World {
+public:
+    static World& get();
+    // Destroys everything (no callbacks beyond destroy) and resets the clocks: a fresh world for tests.
+    static void reset();
+
+    // One frame of `real_dt` seconds of real time.
+    void frame(float real_dt);
+    int add_hook(FramePhase phase, std::function<void()> fn);
+    void remove_hook(int id);
+    // Called by reset(): services drop their per-world state.
+    int add_reset_hook(std::function<void()> fn);
+
+    // Objects created between begin_build and end_build are awoken together at end_build, in creation
+    // order, so builders can wire references first. Nests.
+    void begin_build();
+    void end_build();
+    bool building() const { return build_depth_ > 0; }
+
+    // The scene new objects go into (the one being built, else the active scene).
+    int current_scene() const { return building_scene_ >= 0 ? building_scene_ : active_scene_; }
+    void set_building_scene(int handle) { building_scene_ = handle; }
+    void set_active_scene(int handle) { active_scene_ = handle; }
+    int active_scene() const { return active_scene_; }
+    static constexpr int kDontDestroyOnLoadScene = -2;
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Live components in creation order (entries may be null until the end of the frame).
+    const std::vector<Component*>& components() const { return components_; }
+    template <class T>
+    std::vector<T*> find_all() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroying())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* find_first() const {
+        for (Component* c : components_)
+            if (c && !c->destroying())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+
+    // Destroys every object of a scene at once, with their callbacks.
+    void destroy_scene_objects(int scene_handle);
+    // Application events from the window (or the console).
+    void send_application_pause(bool paused);
+    void send_application_focus(bool focused);
+    void send_application_quit();
+
+    // Engine internals used by GameObject, Component and Transform.
+    GameObject* create_object(std::string name, Transform* parent);
+    void attach(GameObject* obj, std::unique_ptr<Component> c);
+    void set_active(GameObject* obj, bool on);
+    void set_enabled(Component* c, bool on);
+    void set_parent(Transform* t, Transform* parent, bool worldPositionStays);
+    void destroy(GameObject* obj, float delay);
+    void destroy(Component* c);
+    void dont_destroy_on_load(GameObject* obj);
+    SequenceHandle start_sequence(Component* host, Sequence seq);
+    void stop_sequence(Component* host, SequenceHandle h);
+    void stop_sequences_of(Component* host);
+    bool sequence_running(const Component* host, SequenceHandle h) const;
+    void invoke(Component* host, std::string name, float delay, float interval, std::function<void()> fn);
+    void cancel_invoke(Component* host, std::string_view name, bool all);
+    bool is_invoking(const Component* host, std::string_view name, bool any) const;
+
+    // Runs the scene-load step on its own (the scene manager's part of the frame).
+    std::function<void()> scene_step;
+
+private:
+    World();
+    void awaken_subtree(GameObject* obj);
+    void activate_component(Component* c);
+    void deactivate_component(Component* c);
+    void refresh_hierarchy(GameObject* obj, bool parent_active);
+    void destroy_now(GameObject* obj);
+    void destroy_component_now(Component* c);
+    void run_hooks(FramePhase phase);
+    void run_physics_steps();
+    void run_invokes();
+    void run_sequences();
+    void flush_destroyed();
+    bool resume_due(struct RunningSequence& r);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> pending_awake_;
+    int build_depth_ = 0;
+    int building_scene_ = -1;
+    int active_scene_ = 0;
+
+    struct Hook { int id; FramePhase phase; std::function<void()> fn; };
+    std::vector<Hook> hooks_;
+    std::vector<std::function<void()>> reset_hooks_;
+    int next_hook_id_ = 1;
+
+    struct DelayedDestroy { Ref<GameObject> obj; float at; };
+    std::vector<DelayedDestroy> delayed_destroy_;
+    std::vector<GameObject*> destroy_queue_;
+    std::vector<Component*> component_destroy_queue_;
+    bool components_dirty_ = false;
+
+    std::vector<std::unique_ptr<struct RunningSequence>> sequences_;
+    int next_sequence_id_ = 1;
+    struct RunningSequence* resuming_ = nullptr;
+
+    struct NamedCall {
+        Component* host;
+        std::string name;
+        float due;
+        float interval;   // < 0: once
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    std::vector<NamedCall> calls_;
+};
+
+} // namespace engine
