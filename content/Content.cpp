@@ -1,14 +1,29 @@
 #include "content/Content.h"
 
+#include "content/KeptObjects.h"
+#include "content/SceneIndices.h"
+#include "content/Scenes.h"
 #include "engine/app/App.h"
+#include "engine/app/Console.h"
 #include "engine/core/SceneManager.h"
+#include "game/frame/SceneLoader.h"
 
 namespace content {
 
-void register_scenes() {}
+void register_scenes() {
+    using engine::SceneManager;
+    SceneManager::Register(kHomeScene, "Home", build_home_scene);
+    SceneManager::Register(kShopScene, "Shop", build_shop_scene);
+    SceneManager::Register(kSettingsScene, "Settings", build_settings_scene);
+    SceneManager::Register(kGameScene, "Game", build_game_scene);
+}
 
 void install(engine::App& app) {
     app.registerContent = [] { register_scenes(); };
+    app.prepareStartScene = [] { build_kept_objects(); };
+    engine::Console::get().add_root("Curtain", []() -> engine::Component* {
+        return SceneLoader::Instance ? SceneLoader::Instance->canvasGroup.get() : nullptr;
+    });
 }
 
 } // namespace content

@@ -1,0 +1,8 @@
+#pragma once
+// Build indices of the frame's scenes.
+namespace content {
+constexpr int kHomeScene = 0;
+constexpr int kShopScene = 1;
+constexpr int kSettingsScene = 2;
+constexpr int kGameScene = 3;
+} // namespace content
