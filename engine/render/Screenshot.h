@@ -1,0 +1,17 @@
+#pragma once
+// Reads what was drawn this frame back from the framebuffer, before the buffers are swapped.
+#include "engine/render/Image.h"
+
+#include <string>
+
+namespace engine {
+
+class Screenshot {
+public:
+    // The whole framebuffer of this size, rows flipped to top-down; opaque alpha.
+    static Image capture(int width, int height);
+    // capture() then Image::writePng(); false (reason in the log) on failure.
+    static bool save(const std::string& path, int width, int height);
+};
+
+} // namespace engine
