@@ -1,0 +1,57 @@
+#pragma once
+// The physics service: one Bullet dynamics world, stepped once per fixed step of the frame, with the
+// bookkeeping that ties colliders, bodies and joints to their Bullet objects and delivers contacts.
+#include <functional>
+#include <memory>
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class HingeJoint;
+struct PhysicsState;
+
+class PhysicsWorld {
+public:
+    // Created on first use; plugs itself into the frame's physics step.
+    static PhysicsWorld& get();
+
+    // Runs inside every physics step, after the transforms are synced and before Bullet steps (wheels).
+    // Kept across World::reset: remove what you add.
+    int add_pre_step(std::function<void()> fn);
+    void remove_pre_step(int id);
+
+    // One fixed step: sync moved transforms, pre-step hooks, simulate Time::fixedDeltaTime, write poses back,
+    // break joints, deliver contacts. The frame calls it; benchmarks may too.
+    void step();
+    // Pushes new, changed and moved colliders and bodies into Bullet (queries do it when something was added).
+    void sync();
+    // Drops every Bullet object; used when the world resets.
+    void clear();
+
+    btDiscreteDynamicsWorld& bullet();
+    int object_count() const;   // Bullet collision objects in the world
+    int pair_count() const;     // colliders touching now
+
+    // Registration by the components.
+    void add(Collider* c);
+    void remove(Collider* c);
+    void add(Rigidbody* b);
+    void remove(Rigidbody* b);
+    void add(HingeJoint* j);
+    void remove(HingeJoint* j);
+    // Settings changed: filters are re-applied at the next sync.
+    void filters_changed();
+    void filters_changed(Collider* a, Collider* b);
+
+    PhysicsState& state() { return *state_; }
+
+private:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    std::unique_ptr<PhysicsState> state_;
+};
+
+} // namespace engine
