@@ -13,9 +13,10 @@ struct Table {
     std::vector<Slot> slots;
     std::vector<uint32_t> free;
 };
+// Never destroyed: objects may still be released during static destruction at exit.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 } // namespace
 

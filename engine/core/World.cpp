@@ -20,8 +20,9 @@ struct RunningSequence {
 World::World() = default;
 
 World& World::get() {
-    static World w;
-    return w;
+    // Never destroyed: component destructors must not run during static destruction at exit.
+    static World* w = new World;
+    return *w;
 }
 
 void World::reset() {

@@ -1,0 +1,19 @@
+#pragma once
+// The designer's record tables in data/: weapons by id, shop vehicles, consumables.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/frame/MISC_Info.h"
+#include "game/frame/Vehicles_Info.h"
+#include "game/frame/Weapon_Info.h"
+
+namespace content {
+
+// The folder the tables are read from (the source tree's data/ unless CITYGAME_DATA is set).
+std::string data_folder();
+std::vector<std::shared_ptr<Weapon_Info>> weapon_table();
+std::vector<Vehicles_Info> vehicle_table();
+std::vector<MISC_Info> consumable_table();
+
+} // namespace content

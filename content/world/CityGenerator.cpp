@@ -1,0 +1,240 @@
+// The street grid of a city: junctions and roads, blocks with sidewalks, buildings and parks.
+#include "content/world/WorldGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/world/WorldLayers.h"
+
+namespace world {
+
+using engine::Color;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kRoadHalf = CityLayout::kRoadHalfWidth;
+constexpr float kWalk = CityLayout::kSidewalkWidth;
+constexpr float kCurbTop = CityLayout::kSidewalkHeight;
+constexpr float kSlabBottom = -0.35f;  // raised slabs reach below the road so no gap shows
+constexpr float kRoadBottom = -0.5f;
+constexpr float kPointSpacing = 10.0f;
+
+const Color kRoadColor{0.16f, 0.16f, 0.18f, 1};
+const Color kSidewalkColor{0.60f, 0.59f, 0.56f, 1};
+const Color kLotColor{0.46f, 0.44f, 0.41f, 1};
+const Color kGrassColor{0.29f, 0.55f, 0.24f, 1};
+const Color kTrunkColor{0.36f, 0.25f, 0.15f, 1};
+const Color kCrownColor{0.18f, 0.42f, 0.17f, 1};
+
+const Color kFacades[] = {
+    {0.78f, 0.74f, 0.66f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.70f, 0.52f, 0.42f, 1}, {0.55f, 0.58f, 0.55f, 1},
+    {0.83f, 0.80f, 0.74f, 1}, {0.45f, 0.50f, 0.60f, 1}, {0.74f, 0.63f, 0.48f, 1}, {0.60f, 0.45f, 0.40f, 1},
+};
+
+Rect shrink(Rect r, float by) { return {r.xmin + by, r.xmax - by, r.zmin + by, r.zmax - by}; }
+
+} // namespace
+
+WorldScene WorldGenerator::scene_at(const City& city, float x) const {
+    bool near = city.oceanSide > 0 ? x >= city.splitX : x <= city.splitX;
+    return near ? city.nearScene : city.farScene;
+}
+
+void WorldGenerator::build_city(const CitySpec& spec) {
+    City city;
+    city.name = spec.name;
+    city.big = spec.cols * spec.rows >= 36;
+    city.oceanSide = spec.oceanSide;
+    city.nearScene = spec.nearScene;
+    city.farScene = spec.farScene;
+
+    // Street centre lines: block sizes vary, each block face stays well over 30 m.
+    auto pitch = [&] { return std::round(rng_.range(spec.minBlock, spec.maxBlock)) + 2 * kRoadHalf; };
+    city.roadX.push_back(spec.oceanRoadX);
+    for (int i = 0; i < spec.cols; ++i) city.roadX.push_back(city.roadX.back() - float(spec.oceanSide) * pitch());
+    std::sort(city.roadX.begin(), city.roadX.end());
+    city.roadZ.push_back(0.0f);
+    for (int i = 0; i < spec.bridgeRow; ++i) city.roadZ.insert(city.roadZ.begin(), city.roadZ.front() - pitch());
+    while (int(city.roadZ.size()) < spec.rows + 1) city.roadZ.push_back(city.roadZ.back() + pitch());
+
+    city.splitX = city.roadX[size_t(spec.cols / 2)];
+    float out = kRoadHalf + kWalk;
+    city.grid = {city.roadX.front() - out, city.roadX.back() + out, city.roadZ.front() - out, city.roadZ.back() + out};
+
+    int cityIndex = int(out_.cities_.size());
+    build_streets(city, cityIndex);
+
+    std::vector<int> parkSlots;
+    int nblocks = spec.cols * spec.rows;
+    while (int(parkSlots.size()) < spec.parks) {
+        int slot = rng_.range(0, nblocks);
+        if (std::find(parkSlots.begin(), parkSlots.end(), slot) == parkSlots.end()) parkSlots.push_back(slot);
+    }
+    for (int c = 0; c < spec.cols; ++c)
+        for (int r = 0; r < spec.rows; ++r) {
+            CityBlock b;
+            b.city = cityIndex;
+            b.col = c;
+            b.row = r;
+            b.curb = {city.roadX[size_t(c)] + kRoadHalf, city.roadX[size_t(c) + 1] - kRoadHalf,
+                      city.roadZ[size_t(r)] + kRoadHalf, city.roadZ[size_t(r) + 1] - kRoadHalf};
+            b.park = std::find(parkSlots.begin(), parkSlots.end(), c * spec.rows + r) != parkSlots.end();
+            b.scene = scene_at(city, (b.curb.xmin + b.curb.xmax) * 0.5f);
+            build_block(spec, city, b);
+        }
+    build_outer_sidewalks(city);
+    out_.cities_.push_back(std::move(city));
+}
+
+void WorldGenerator::build_streets(City& city, int cityIndex) {
+    (void)cityIndex;
+    RoadNetwork& net = out_.roads_;
+    size_t cols = city.roadX.size(), rows = city.roadZ.size();
+    for (size_t c = 0; c < cols; ++c)
+        for (size_t r = 0; r < rows; ++r) {
+            float x = city.roadX[c], z = city.roadZ[r];
+            WorldScene scene = scene_at(city, x);
+            city.junctions.push_back(net.addJunction({x, 0, z}, CityLayout::kJunctionHalfSize, scene));
+            add_box(scene, "Junction", "Roads", {x - kRoadHalf, x + kRoadHalf, z - kRoadHalf, z + kRoadHalf},
+                    kRoadBottom, 0, kRoadLayer, kRoadColor);
+        }
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c + 1 < cols; ++c) {
+            float x0 = city.roadX[c], x1 = city.roadX[c + 1], z = city.roadZ[r];
+            WorldScene scene = scene_at(city, (x0 + x1) * 0.5f);
+            net.addSegment(city.junctionAt(int(c), int(r)), city.junctionAt(int(c + 1), int(r)), scene);
+            add_box(scene, "Road", "Roads", {x0 + kRoadHalf, x1 - kRoadHalf, z - kRoadHalf, z + kRoadHalf}, kRoadBottom,
+                    0, kRoadLayer, kRoadColor);
+        }
+    for (size_t c = 0; c < cols; ++c)
+        for (size_t r = 0; r + 1 < rows; ++r) {
+            float x = city.roadX[c], z0 = city.roadZ[r], z1 = city.roadZ[r + 1];
+            WorldScene scene = scene_at(city, x);
+            net.addSegment(city.junctionAt(int(c), int(r)), city.junctionAt(int(c), int(r + 1)), scene);
+            add_box(scene, "Road", "Roads", {x - kRoadHalf, x + kRoadHalf, z0 + kRoadHalf, z1 - kRoadHalf}, kRoadBottom,
+                    0, kRoadLayer, kRoadColor);
+        }
+}
+
+void WorldGenerator::build_block(const CitySpec& spec, City& city, CityBlock b) {
+    (void)city;
+    const Rect& k = b.curb;
+    WorldScene s = b.scene;
+    add_box(s, "SideWalk", "SideWalks", {k.xmin, k.xmax, k.zmax - kWalk, k.zmax}, kSlabBottom, kCurbTop, kSideWalkLayer,
+            kSidewalkColor);
+    add_box(s, "SideWalk", "SideWalks", {k.xmin, k.xmax, k.zmin, k.zmin + kWalk}, kSlabBottom, kCurbTop, kSideWalkLayer,
+            kSidewalkColor);
+    add_box(s, "SideWalk", "SideWalks", {k.xmin, k.xmin + kWalk, k.zmin + kWalk, k.zmax - kWalk}, kSlabBottom, kCurbTop,
+            kSideWalkLayer, kSidewalkColor);
+    add_box(s, "SideWalk", "SideWalks", {k.xmax - kWalk, k.xmax, k.zmin + kWalk, k.zmax - kWalk}, kSlabBottom, kCurbTop,
+            kSideWalkLayer, kSidewalkColor);
+
+    Rect lot = shrink(k, kWalk);
+    if (b.park) {
+        add_box(s, "Park", "Parks", lot, kSlabBottom, kCurbTop, kGroundLayer, kGrassColor).tag = "grass";
+        build_park(lot, s);
+    } else {
+        add_box(s, "Lot", "Lots", lot, kSlabBottom, kCurbTop, kGroundLayer, kLotColor);
+        build_buildings(spec, lot, s);
+    }
+    int index = int(out_.blocks_.size());
+    out_.blocks_.push_back(b);
+    build_sidewalk_points(b, index);
+}
+
+void WorldGenerator::build_buildings(const CitySpec& spec, const Rect& lot, WorldScene scene) {
+    int nx = std::max(1, int(lot.width() / 20.0f));
+    int nz = std::max(1, int(lot.depth() / 20.0f));
+    float pw = lot.width() / float(nx), pd = lot.depth() / float(nz);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            if (rng_.chance(0.08f)) continue;  // a forecourt
+            float setback = rng_.range(1.0f, 3.0f);
+            Rect parcel{lot.xmin + pw * float(i), lot.xmin + pw * float(i + 1), lot.zmin + pd * float(j),
+                        lot.zmin + pd * float(j + 1)};
+            Rect foot = shrink(parcel, setback);
+            float h = rng_.chance(spec.towerChance) ? rng_.range(spec.towerHeight * 0.75f, spec.towerHeight)
+                                                    : rng_.range(spec.minHeight, spec.maxHeight);
+            h = std::round(h / 3.0f) * 3.0f;  // whole storeys
+            Color c = kFacades[rng_.range(0, int(std::size(kFacades)))];
+            float shade = rng_.range(0.85f, 1.1f);
+            c = {std::min(1.0f, c.r * shade), std::min(1.0f, c.g * shade), std::min(1.0f, c.b * shade), 1};
+            add_box(scene, "Building", "Buildings", foot, kCurbTop, kCurbTop + h, kBuildingLayer, c).occluder = true;
+        }
+}
+
+void WorldGenerator::build_park(const Rect& lot, WorldScene scene) {
+    Rect area = shrink(lot, 4.0f);
+    int trees = rng_.range(4, 8);
+    for (int i = 0; i < trees; ++i) {
+        float x = rng_.range(area.xmin, area.xmax), z = rng_.range(area.zmin, area.zmax);
+        float h = rng_.range(2.5f, 4.0f);
+        add_box(scene, "Tree", "Parks", {x - 0.25f, x + 0.25f, z - 0.25f, z + 0.25f}, kCurbTop, kCurbTop + h, 0,
+                kTrunkColor);
+        float r = rng_.range(1.3f, 2.0f);
+        BoxPiece& crown =
+            add_box(scene, "Crown", "Parks", {x - r, x + r, z - r, z + r}, kCurbTop + h, kCurbTop + h + 2 * r, 0, kCrownColor);
+        crown.collider = false;
+    }
+}
+
+void WorldGenerator::build_sidewalk_points(const CityBlock& b, int blockIndex) {
+    const Rect& k = b.curb;
+    float mid = kWalk * 0.5f;
+    // Each face: the walkway's centre line, clear of the corners.
+    struct Face { Vector3 a, b, toCurb; };
+    const Face faces[] = {
+        {{k.xmin + kWalk, kCurbTop, k.zmax - mid}, {k.xmax - kWalk, kCurbTop, k.zmax - mid}, {0, 0, 1}},
+        {{k.xmin + kWalk, kCurbTop, k.zmin + mid}, {k.xmax - kWalk, kCurbTop, k.zmin + mid}, {0, 0, -1}},
+        {{k.xmin + mid, kCurbTop, k.zmin + kWalk}, {k.xmin + mid, kCurbTop, k.zmax - kWalk}, {-1, 0, 0}},
+        {{k.xmax - mid, kCurbTop, k.zmin + kWalk}, {k.xmax - mid, kCurbTop, k.zmax - kWalk}, {1, 0, 0}},
+    };
+    for (const Face& f : faces) {
+        int n = std::max(2, int(Vector3::Distance(f.a, f.b) / kPointSpacing));
+        for (int i = 0; i < n; ++i) {
+            SidewalkPoint p;
+            p.position = Vector3::Lerp(f.a, f.b, (float(i) + 0.5f) / float(n));
+            p.toCurb = f.toCurb;
+            p.city = b.city;
+            p.block = blockIndex;
+            p.scene = b.scene;
+            out_.sidewalkPoints_.push_back(p);
+        }
+    }
+}
+
+void WorldGenerator::build_outer_sidewalks(const City& city) {
+    const Rect& g = city.grid;
+    float zs = city.roadZ.front() - kRoadHalf, zn = city.roadZ.back() + kRoadHalf;
+    // Along the outer side of the ring road; split where the halves meet and where the bridge road leaves.
+    for (Rect strip : {Rect{g.xmin, city.splitX, zn, g.zmax}, Rect{city.splitX, g.xmax, zn, g.zmax},
+                       Rect{g.xmin, city.splitX, g.zmin, zs}, Rect{city.splitX, g.xmax, g.zmin, zs}}) {
+        add_box(scene_at(city, (strip.xmin + strip.xmax) * 0.5f), "SideWalk", "SideWalks", strip, kSlabBottom, kCurbTop,
+                kSideWalkLayer, kSidewalkColor);
+    }
+    Rect west{g.xmin, g.xmin + kWalk, zs, zn}, east{g.xmax - kWalk, g.xmax, zs, zn};
+    Rect& ocean = city.oceanSide > 0 ? east : west;
+    Rect far = city.oceanSide > 0 ? west : east;
+    add_box(city.farScene, "SideWalk", "SideWalks", far, kSlabBottom, kCurbTop, kSideWalkLayer, kSidewalkColor);
+    add_box(city.nearScene, "SideWalk", "SideWalks", {ocean.xmin, ocean.xmax, zs, -kRoadHalf}, kSlabBottom, kCurbTop,
+            kSideWalkLayer, kSidewalkColor);
+    add_box(city.nearScene, "SideWalk", "SideWalks", {ocean.xmin, ocean.xmax, kRoadHalf, zn}, kSlabBottom, kCurbTop,
+            kSideWalkLayer, kSidewalkColor);
+}
+
+BoxPiece& WorldGenerator::add_box(WorldScene scene, std::string name, std::string group, Rect r, float ymin, float ymax,
+                                  int layer, Color color) {
+    BoxPiece p;
+    p.name = std::move(name);
+    p.group = std::move(group);
+    p.center = {(r.xmin + r.xmax) * 0.5f, (ymin + ymax) * 0.5f, (r.zmin + r.zmax) * 0.5f};
+    p.size = {r.width(), ymax - ymin, r.depth()};
+    p.layer = layer;
+    p.color = color;
+    auto& boxes = out_.pieces_[size_t(scene)].boxes;
+    boxes.push_back(std::move(p));
+    return boxes.back();
+}
+
+} // namespace world

@@ -1,0 +1,48 @@
+#pragma once
+// The weapon wheel: segments that unlock with owned weapons and select the equipped one.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+class Weapon_Wheel : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Image>> Weapon;          // wheel segments, index = weapon id
+    std::vector<engine::Ref<engine::GameObject>> Weapon_Copy;  // HUD copies of the segments
+    engine::Ref<engine::GameObject> copyAmmo_Text;
+    engine::Ref<engine::GameObject> buyAmmo;
+    engine::Ref<engine::GameObject> buyGun;
+    engine::Ref<engine::GameObject> selectGrenadeType;
+    engine::Ref<engine::GameObject> selectMeleWeapon_Type;
+    engine::Color selectedColor = engine::Color{1, 0.75f, 0.1f, 1};
+    engine::Color UnselectedColor = engine::Color{1, 1, 1, 0.12f};
+    int Weapon_ID_Temp = 11;
+    // Saved total ammunition handed over at unlock, per weapon id; the guns take it when they are set up.
+    std::vector<int> unlockedAmmo;
+    std::vector<bool> unlocked;
+
+    void Start() override;
+    void Set_Equip(int id);
+    void UnlockWeapon(int id, int ammo);
+    bool IsUnlocked(int id) const;
+
+    void reflect(engine::Reflect& r) override {
+        r.field("Weapon_ID_Temp", Weapon_ID_Temp);
+        r.field("unlockedAmmo", unlockedAmmo);
+        r.method("Set_Equip", &Weapon_Wheel::Set_Equip);
+        r.method("UnlockWeapon", &Weapon_Wheel::UnlockWeapon);
+        r.method("IsUnlocked", &Weapon_Wheel::IsUnlocked);
+    }
+
+private:
+    static void show(const engine::Ref<engine::GameObject>& o, bool on) {
+        if (o) o->SetActive(on);
+    }
+    engine::Image* segment(int id) const {
+        return id >= 0 && size_t(id) < Weapon.size() ? Weapon[size_t(id)].get() : nullptr;
+    }
+};
