@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/world/WorldLayers.h"
+#include "content/world/WorldPalette.h"
 
 namespace world {
 
@@ -19,18 +20,6 @@ constexpr float kCurbTop = CityLayout::kSidewalkHeight;
 constexpr float kSlabBottom = -0.35f;  // raised slabs reach below the road so no gap shows
 constexpr float kRoadBottom = -0.5f;
 constexpr float kPointSpacing = 10.0f;
-
-const Color kRoadColor{0.16f, 0.16f, 0.18f, 1};
-const Color kSidewalkColor{0.60f, 0.59f, 0.56f, 1};
-const Color kLotColor{0.46f, 0.44f, 0.41f, 1};
-const Color kGrassColor{0.29f, 0.55f, 0.24f, 1};
-const Color kTrunkColor{0.36f, 0.25f, 0.15f, 1};
-const Color kCrownColor{0.18f, 0.42f, 0.17f, 1};
-
-const Color kFacades[] = {
-    {0.78f, 0.74f, 0.66f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.70f, 0.52f, 0.42f, 1}, {0.55f, 0.58f, 0.55f, 1},
-    {0.83f, 0.80f, 0.74f, 1}, {0.45f, 0.50f, 0.60f, 1}, {0.74f, 0.63f, 0.48f, 1}, {0.60f, 0.45f, 0.40f, 1},
-};
 
 Rect shrink(Rect r, float by) { return {r.xmin + by, r.xmax - by, r.zmin + by, r.zmax - by}; }
 
@@ -97,7 +86,7 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
             WorldScene scene = scene_at(city, x);
             city.junctions.push_back(net.addJunction({x, 0, z}, CityLayout::kJunctionHalfSize, scene));
             add_box(scene, "Junction", "Roads", {x - kRoadHalf, x + kRoadHalf, z - kRoadHalf, z + kRoadHalf},
-                    kRoadBottom, 0, kRoadLayer, kRoadColor);
+                    kRoadBottom, 0, kRoadLayer, palette::kRoad);
         }
     for (size_t r = 0; r < rows; ++r)
         for (size_t c = 0; c + 1 < cols; ++c) {
@@ -105,7 +94,7 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
             WorldScene scene = scene_at(city, (x0 + x1) * 0.5f);
             net.addSegment(city.junctionAt(int(c), int(r)), city.junctionAt(int(c + 1), int(r)), scene);
             add_box(scene, "Road", "Roads", {x0 + kRoadHalf, x1 - kRoadHalf, z - kRoadHalf, z + kRoadHalf}, kRoadBottom,
-                    0, kRoadLayer, kRoadColor);
+                    0, kRoadLayer, palette::kRoad);
         }
     for (size_t c = 0; c < cols; ++c)
         for (size_t r = 0; r + 1 < rows; ++r) {
@@ -113,7 +102,7 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
             WorldScene scene = scene_at(city, x);
             net.addSegment(city.junctionAt(int(c), int(r)), city.junctionAt(int(c), int(r + 1)), scene);
             add_box(scene, "Road", "Roads", {x - kRoadHalf, x + kRoadHalf, z0 + kRoadHalf, z1 - kRoadHalf}, kRoadBottom,
-                    0, kRoadLayer, kRoadColor);
+                    0, kRoadLayer, palette::kRoad);
         }
 }
 
@@ -122,20 +111,20 @@ void WorldGenerator::build_block(const CitySpec& spec, City& city, CityBlock b) 
     const Rect& k = b.curb;
     WorldScene s = b.scene;
     add_box(s, "SideWalk", "SideWalks", {k.xmin, k.xmax, k.zmax - kWalk, k.zmax}, kSlabBottom, kCurbTop, kSideWalkLayer,
-            kSidewalkColor);
+            palette::kSidewalk);
     add_box(s, "SideWalk", "SideWalks", {k.xmin, k.xmax, k.zmin, k.zmin + kWalk}, kSlabBottom, kCurbTop, kSideWalkLayer,
-            kSidewalkColor);
+            palette::kSidewalk);
     add_box(s, "SideWalk", "SideWalks", {k.xmin, k.xmin + kWalk, k.zmin + kWalk, k.zmax - kWalk}, kSlabBottom, kCurbTop,
-            kSideWalkLayer, kSidewalkColor);
+            kSideWalkLayer, palette::kSidewalk);
     add_box(s, "SideWalk", "SideWalks", {k.xmax - kWalk, k.xmax, k.zmin + kWalk, k.zmax - kWalk}, kSlabBottom, kCurbTop,
-            kSideWalkLayer, kSidewalkColor);
+            kSideWalkLayer, palette::kSidewalk);
 
     Rect lot = shrink(k, kWalk);
     if (b.park) {
-        add_box(s, "Park", "Parks", lot, kSlabBottom, kCurbTop, kGroundLayer, kGrassColor).tag = "grass";
+        add_box(s, "Park", "Parks", lot, kSlabBottom, kCurbTop, kGroundLayer, palette::kGrass).tag = "grass";
         build_park(lot, s);
     } else {
-        add_box(s, "Lot", "Lots", lot, kSlabBottom, kCurbTop, kGroundLayer, kLotColor);
+        add_box(s, "Lot", "Lots", lot, kSlabBottom, kCurbTop, kGroundLayer, palette::kLot);
         build_buildings(spec, lot, s);
     }
     int index = int(out_.blocks_.size());
@@ -157,7 +146,7 @@ void WorldGenerator::build_buildings(const CitySpec& spec, const Rect& lot, Worl
             float h = rng_.chance(spec.towerChance) ? rng_.range(spec.towerHeight * 0.75f, spec.towerHeight)
                                                     : rng_.range(spec.minHeight, spec.maxHeight);
             h = std::round(h / 3.0f) * 3.0f;  // whole storeys
-            Color c = kFacades[rng_.range(0, int(std::size(kFacades)))];
+            Color c = palette::kFacades[rng_.range(0, int(std::size(palette::kFacades)))];
             float shade = rng_.range(0.85f, 1.1f);
             c = {std::min(1.0f, c.r * shade), std::min(1.0f, c.g * shade), std::min(1.0f, c.b * shade), 1};
             add_box(scene, "Building", "Buildings", foot, kCurbTop, kCurbTop + h, kBuildingLayer, c).occluder = true;
@@ -171,10 +160,10 @@ void WorldGenerator::build_park(const Rect& lot, WorldScene scene) {
         float x = rng_.range(area.xmin, area.xmax), z = rng_.range(area.zmin, area.zmax);
         float h = rng_.range(2.5f, 4.0f);
         add_box(scene, "Tree", "Parks", {x - 0.25f, x + 0.25f, z - 0.25f, z + 0.25f}, kCurbTop, kCurbTop + h, 0,
-                kTrunkColor);
+                palette::kTrunk);
         float r = rng_.range(1.3f, 2.0f);
         BoxPiece& crown =
-            add_box(scene, "Crown", "Parks", {x - r, x + r, z - r, z + r}, kCurbTop + h, kCurbTop + h + 2 * r, 0, kCrownColor);
+            add_box(scene, "Crown", "Parks", {x - r, x + r, z - r, z + r}, kCurbTop + h, kCurbTop + h + 2 * r, 0, palette::kCrown);
         crown.collider = false;
     }
 }
@@ -211,16 +200,16 @@ void WorldGenerator::build_outer_sidewalks(const City& city) {
     for (Rect strip : {Rect{g.xmin, city.splitX, zn, g.zmax}, Rect{city.splitX, g.xmax, zn, g.zmax},
                        Rect{g.xmin, city.splitX, g.zmin, zs}, Rect{city.splitX, g.xmax, g.zmin, zs}}) {
         add_box(scene_at(city, (strip.xmin + strip.xmax) * 0.5f), "SideWalk", "SideWalks", strip, kSlabBottom, kCurbTop,
-                kSideWalkLayer, kSidewalkColor);
+                kSideWalkLayer, palette::kSidewalk);
     }
     Rect west{g.xmin, g.xmin + kWalk, zs, zn}, east{g.xmax - kWalk, g.xmax, zs, zn};
     Rect& ocean = city.oceanSide > 0 ? east : west;
     Rect far = city.oceanSide > 0 ? west : east;
-    add_box(city.farScene, "SideWalk", "SideWalks", far, kSlabBottom, kCurbTop, kSideWalkLayer, kSidewalkColor);
+    add_box(city.farScene, "SideWalk", "SideWalks", far, kSlabBottom, kCurbTop, kSideWalkLayer, palette::kSidewalk);
     add_box(city.nearScene, "SideWalk", "SideWalks", {ocean.xmin, ocean.xmax, zs, -kRoadHalf}, kSlabBottom, kCurbTop,
-            kSideWalkLayer, kSidewalkColor);
+            kSideWalkLayer, palette::kSidewalk);
     add_box(city.nearScene, "SideWalk", "SideWalks", {ocean.xmin, ocean.xmax, kRoadHalf, zn}, kSlabBottom, kCurbTop,
-            kSideWalkLayer, kSidewalkColor);
+            kSideWalkLayer, palette::kSidewalk);
 }
 
 BoxPiece& WorldGenerator::add_box(WorldScene scene, std::string name, std::string group, Rect r, float ymin, float ymax,
