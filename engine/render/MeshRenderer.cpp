@@ -1,0 +1,23 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MathConvert.h"
+#include "engine/render/VisibilityPass.h"
+
+namespace engine {
+
+void MeshRenderer::Awake() { VisibilityPass::Install(); }
+
+glm::mat4 MeshRenderer::worldMatrix() const { return toGlm(transform()->localToWorldMatrix()); }
+
+Bounds MeshRenderer::worldBounds() const {
+    if (!mesh) return {toGlm(transform()->position()), glm::vec3(0.0f)};
+    if (boundsOf_ != mesh) {
+        // Cached per mesh: computing a box walks every vertex.
+        localBounds_ = mesh->bounds();
+        boundsOf_ = mesh;
+    }
+    return localBounds_.transformed(worldMatrix());
+}
+
+} // namespace engine

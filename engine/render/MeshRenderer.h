@@ -1,0 +1,43 @@
+#pragma once
+// Draws a shared mesh at its object's pose in a colour; knows whether any camera saw it in the last frame.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/Color.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/MeshData.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<const MeshData> mesh;  // shared between renderers; the GPU copy is cached per mesh
+    Color color = Color::white();          // multiplies the mesh's vertex colours; alpha below 1 blends
+
+    // Whether the renderer was inside any enabled camera's view in the last frame's visibility pass.
+    bool isVisible() const { return visible_; }
+    // The object's world matrix in game coordinates.
+    glm::mat4 worldMatrix() const;
+    // The mesh's box in world space (empty at the object's position without a mesh).
+    Bounds worldBounds() const;
+    // Drawn at all: enabled, on an active object, with a mesh that has triangles.
+    bool drawable() const { return isActiveAndEnabled() && mesh && !mesh->indices.empty(); }
+
+    void Awake() override;
+    bool is_engine_component() const override { return true; }
+    void reflect(Reflect& r) override {
+        r.field("color", color);
+        r.property("isVisible", [this] { return visible_; });
+    }
+
+private:
+    friend class VisibilityPass;
+    bool visible_ = false;
+    mutable std::shared_ptr<const MeshData> boundsOf_;  // the mesh whose local bounds are cached
+    mutable Bounds localBounds_;
+};
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// Cameras on scene objects: which one is main, drawing order, world-to-screen; renderers' visibility headless.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+struct SceneComponentsTest : ::testing::Test {
+    void SetUp() override { World::reset(); }
+    void TearDown() override { World::reset(); }
+
+    static Camera* camera(const std::string& name, const std::string& tag = "Untagged") {
+        GameObject* o = GameObject::Create(name);
+        o->tag = tag;
+        return o->AddComponent<Camera>();
+    }
+    static MeshRenderer* box_at(const Vector3& p) {
+        static const auto mesh = std::make_shared<const MeshData>(MeshData::box({1, 1, 1}));
+        GameObject* o = GameObject::Create("Box");
+        o->transform()->set_position(p);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        return r;
+    }
+};
+
+TEST_F(SceneComponentsTest, MainIsTheTaggedCameraThenTheNamedOne) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* named = camera("Main Camera");
+    Camera* other = camera("Other");
+    EXPECT_EQ(Camera::main(), named);
+    Camera* tagged = camera("Player Cam", "MainCamera");
+    EXPECT_EQ(Camera::main(), tagged);
+    tagged->enabled = false;
+    EXPECT_EQ(Camera::main(), named);
+    named->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    (void)other;
+}
+
+TEST_F(SceneComponentsTest, CamerasDrawInRisingDepthThenCreationOrder) {
+    Camera* a = camera("A");
+    Camera* b = camera("B");
+    Camera* c = camera("C");
+    a->depth = 2;
+    b->depth = -1;
+    c->depth = 2;
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{b, a, c}));
+}
+
+TEST_F(SceneComponentsTest, WorldToScreenPointHasItsOriginBottomLeftOnTheHeadlessScreen) {
+    Camera* cam = camera("Main Camera");
+    const float w = float(Screen::kHeadlessWidth), h = float(Screen::kHeadlessHeight);
+    struct Case { Vector3 point; float x, y, z; };
+    // 60 degrees vertical: at distance d the half-height is d * tan(30°).
+    const float half = 10 * std::tan(30.0f * 3.14159265f / 180.0f);
+    const Case cases[] = {
+        {{0, 0, 10}, w / 2, h / 2, 10},
+        {{0, half, 10}, w / 2, h, 10},
+        {{0, -half, 10}, w / 2, 0, 10},
+        {{half * w / h, 0, 10}, w, h / 2, 10},  // +x is to the right
+    };
+    for (const Case& c : cases) {
+        const Vector3 s = cam->WorldToScreenPoint(c.point);
+        EXPECT_NEAR(s.x, c.x, 0.5f);
+        EXPECT_NEAR(s.y, c.y, 0.5f);
+        EXPECT_NEAR(s.z, c.z, 1e-3f);
+    }
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -5}).z, 0);
+    // The camera's pose moves the picture: turned right, a point ahead of the old view slides left.
+    cam->transform()->set_eulerAngles({0, 10, 0});
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, 10}).x, w / 2);
+}
+
+TEST_F(SceneComponentsTest, ARendererIsVisibleOnlyWhenSomeCameraSeesItInTheLastFrame) {
+    MeshRenderer* ahead = box_at({0, 0, 10});
+    MeshRenderer* behind = box_at({0, 0, -10});
+    MeshRenderer* right = box_at({200, 0, 10});
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(ahead->isVisible()) << "no camera, nothing is seen";
+
+    Camera* main = camera("Main Camera");
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_FALSE(behind->isVisible());
+    EXPECT_FALSE(right->isVisible());
+
+    // A second camera looking the other way sees the one behind; the flag is per renderer, any camera.
+    Camera* rear = camera("Rear");
+    rear->transform()->set_eulerAngles({0, 180, 0});
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_TRUE(behind->isVisible());
+
+    // Off, inactive, meshless or on a layer no camera draws: not visible.
+    rear->enabled = false;
+    ahead->enabled = false;
+    right->transform()->set_position({0, 0, 12});
+    right->gameObject()->layer = 9;
+    main->cullingMask = ~(1 << 9);
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_FALSE(behind->isVisible());
+    EXPECT_FALSE(right->isVisible());
+
+    main->cullingMask = -1;
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(right->isVisible());
+    right->mesh.reset();
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(right->isVisible());
+}
+
+TEST_F(SceneComponentsTest, VisibilityFollowsTheObjectsWorldPoseAndScale) {
+    Camera* cam = camera("Main Camera");
+    GameObject* parent = GameObject::Create("Parent");
+    MeshRenderer* box = box_at({0, 0, 0});
+    box->transform()->SetParent(parent->transform());
+    box->transform()->set_localPosition({0, 0, 10});
+    parent->transform()->set_eulerAngles({0, 180, 0});  // carries the box behind the camera
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(box->isVisible());
+    // A box big enough to reach around the camera is seen even though its centre is behind.
+    box->transform()->set_localScale({100, 100, 100});
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(box->isVisible());
+    (void)cam;
+}
+
+} // namespace
