@@ -1,0 +1,94 @@
+#include "engine/render/ScenePass.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/render/Light.h"
+#include "engine/render/MathConvert.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+ClearMode clear_of(Camera::ClearFlags f) {
+    switch (f) {
+    case Camera::ClearFlags::DepthOnly: return ClearMode::DepthOnly;
+    case Camera::ClearFlags::Nothing: return ClearMode::None;
+    case Camera::ClearFlags::SolidColor: break;
+    }
+    return ClearMode::ColorAndDepth;
+}
+} // namespace
+
+FrameSetup ScenePass::setupFor(const Camera& camera, int targetWidth, int targetHeight) {
+    FrameSetup s;
+    s.camera = camera.renderCamera();
+    if (const Light* sun = Light::sun()) {
+        s.lighting.sunDirection = toGlm(sun->transform()->forward());
+        s.lighting.sunColor = rgb(sun->color) * sun->intensity;
+    } else {
+        s.lighting.sunColor = glm::vec3(0.0f);
+    }
+    s.lighting.ambient = rgb(RenderSettings::ambientLight);
+    s.fog.enabled = RenderSettings::fog;
+    s.fog.color = rgb(RenderSettings::fogColor);
+    s.fog.start = RenderSettings::fogStartDistance;
+    s.fog.end = RenderSettings::fogEndDistance;
+    s.clearColor = toGlm(camera.backgroundColor);
+    s.clear = clear_of(camera.clearFlags);
+    s.targetWidth = targetWidth;
+    s.targetHeight = targetHeight;
+    return s;
+}
+
+void ScenePass::draw(int targetWidth, int targetHeight) {
+    stats_ = {};
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Batches point into the mesh cache, which the sweep below may shrink.
+    batches_.clear();
+    batchOf_.clear();
+    for (const Camera* c : Camera::allCameras()) drawCamera(*c, targetWidth, targetHeight);
+    meshes_.sweep();
+}
+
+void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeight) {
+    const FrameSetup setup = setupFor(camera, targetWidth, targetHeight);
+    const PixelRect r = setup.camera.pixelRect(targetWidth, targetHeight);
+    if (r.width <= 0 || r.height <= 0) return;
+    for (Batch& b : batches_) b.instances.clear();
+    std::vector<const MeshRenderer*> blended;
+    for (const MeshRenderer* mr : World::get().find_all<MeshRenderer>()) {
+        if (!mr->drawable() || !camera.drawsLayer(mr->gameObject()->layer)) continue;
+        if (mr->color.a < 1.0f) {
+            blended.push_back(mr);
+            continue;
+        }
+        const GpuMesh& gpu = meshes_.get(mr->mesh);
+        auto [it, added] = batchOf_.try_emplace(&gpu, batches_.size());
+        if (added) batches_.push_back({&gpu, {}});
+        batches_[it->second].instances.push_back({mr->worldMatrix(), toGlm(mr->color)});
+    }
+    renderer_.begin(setup);
+    for (const Batch& b : batches_) {
+        if (b.instances.empty()) continue;
+        if (b.instances.size() == 1) renderer_.draw(*b.mesh, b.instances[0].model, b.instances[0].color);
+        else renderer_.drawInstanced(*b.mesh, b.instances);
+    }
+    // Blended meshes after the opaque ones, as they write no depth.
+    for (const MeshRenderer* mr : blended) renderer_.draw(meshes_.get(mr->mesh), mr->worldMatrix(), toGlm(mr->color));
+    renderer_.end();
+    const RenderStats& s = renderer_.stats();
+    stats_.drawCalls += s.drawCalls;
+    stats_.meshesDrawn += s.meshesDrawn;
+    stats_.meshesCulled += s.meshesCulled;
+}
+
+} // namespace engine

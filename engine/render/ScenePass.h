@@ -1,0 +1,41 @@
+#pragma once
+// Draws the scene's mesh renderers through each enabled camera, in depth order, lit by the sun and settings.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/MeshCache.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+
+class ScenePass {
+public:
+    // Builds the shaders; needs a current context.
+    bool init() { return renderer_.init(); }
+    // Clears the target (to black when no camera is on) and draws every camera's view into it.
+    void draw(int targetWidth, int targetHeight);
+    // The setup a camera's pass gets from the scene (lighting, fog, clear colour), usable without GL.
+    static FrameSetup setupFor(const Camera& camera, int targetWidth, int targetHeight);
+
+    // Summed over the cameras of the last draw().
+    const RenderStats& stats() const { return stats_; }
+    MeshCache& meshes() { return meshes_; }
+
+private:
+    void drawCamera(const Camera& camera, int targetWidth, int targetHeight);
+
+    Renderer renderer_;
+    MeshCache meshes_;
+    RenderStats stats_;
+    // Opaque renderers of one mesh go out in one instanced draw; kept across the cameras of a frame.
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        std::vector<MeshInstance> instances;
+    };
+    std::vector<Batch> batches_;
+    std::unordered_map<const GpuMesh*, size_t> batchOf_;
+};
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/WindowPresenter.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/render/CanvasDrawList.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+std::unique_ptr<WindowPresenter> WindowPresenter::Open(const Options& options) {
+    std::unique_ptr<WindowPresenter> p(new WindowPresenter);
+    if (!p->window_.open(options.title, options.width, options.height, options.hidden)) return nullptr;
+    p->window_.setVsync(options.vsync);
+    if (!p->scene_.init() || !p->ui_.init()) {
+        Log::error("window: the renderer's shaders did not build");
+        return nullptr;
+    }
+    Log::info("window: " + std::string(p->window_.isGles() ? "OpenGL ES " : "OpenGL ") + p->window_.glVersion());
+    if (options.sound) {
+        p->audio_ = std::make_unique<AudioDevice>(*options.sound);
+        p->audio_->open();  // reports its own failure once; the game goes on silent
+    }
+    p->syncScreenSize();
+    return p;
+}
+
+WindowPresenter::~WindowPresenter() {
+    // Silence first: the sound thread must stop pulling before anything it reads goes away.
+    audio_.reset();
+    Screen::width = Screen::kHeadlessWidth;
+    Screen::height = Screen::kHeadlessHeight;
+}
+
+bool WindowPresenter::soundOpen() const { return audio_ && audio_->isOpen(); }
+
+void WindowPresenter::syncScreenSize() {
+    const PixelSize s = window_.size();
+    if (s.width > 0 && s.height > 0) {
+        Screen::width = s.width;
+        Screen::height = s.height;
+    }
+}
+
+bool WindowPresenter::pump() {
+    window_.pollEvents([this](const WindowEvent& e) {
+        if (e.type == WindowEvent::Type::Resized) syncScreenSize();
+        input_.handle(e);
+    });
+    input_.endFrame();
+    syncScreenSize();
+    return !input_.quitRequested();
+}
+
+void WindowPresenter::draw() {
+    syncScreenSize();
+    scene_.draw(Screen::width, Screen::height);
+    const CanvasDrawList ui = CanvasDrawList::build();
+    ui_.begin(Screen::width, Screen::height);
+    ui.paint(ui_);
+    ui_.end();
+}
+
+void WindowPresenter::present() {
+    draw();
+    window_.swap();
+}
+
+bool WindowPresenter::screenshot(const std::string& path) {
+    draw();
+    return Screenshot::save(path, Screen::width, Screen::height);
+}
+
+} // namespace engine
