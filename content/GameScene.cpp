@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/DataTables.h"
+#include "content/SoundBanks.h"
 #include "content/UiBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
@@ -68,6 +69,8 @@ GameObject* build_hud(Player_Stats* stats) {
 } // namespace
 
 void build_game_scene() {
+    build_sound_hub();
+
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->transform()->set_position({0, 3, -6});

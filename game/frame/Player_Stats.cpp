@@ -8,6 +8,7 @@
 #include "game/combat/Weapon_Wheel.h"
 #include "game/frame/PopUp_Text.h"
 #include "game/frame/SceneLoader.h"
+#include "game/frame/SoundManager.h"
 #include "game/player/ThirdPersonController.h"
 
 using namespace engine;
@@ -125,7 +126,7 @@ void Player_Stats::Use_MISC(int id) {
     MISC[size_t(id)].itemCount -= 1;
     ShowMisc(id);
     if (usedMisc) usedMisc->Play();
-    // sound hub: use_MISC on the player source at volume 1
+    if (SoundManager::Instance) SoundManager::Instance->PlaySFX_player(SoundManager::Instance->use_MISC, 1);
     SaveFile::Save("misc", MISC);
 }
 
@@ -165,14 +166,14 @@ void Player_Stats::OpenShop() {
     if (SceneLoader::Instance)
         start_sequence(SceneLoader::Instance->LoadScene_FadeInOut(1, LoadSceneMode::Additive, main_UI, 0.7f));
     if (close_Shop) close_Shop->SetActive(true);
-    // sound hub: Pause_AudioSources(true)
+    if (SoundManager::Instance) SoundManager::Instance->Pause_AudioSources(true);
 }
 
 void Player_Stats::CloseShop() {
     Time::timeScale = 1;
     if (SceneLoader::Instance) start_sequence(SceneLoader::Instance->UnLoadScene_FadeInOut(1, main_UI, 0.7f));
     if (close_Shop) close_Shop->SetActive(false);
-    // sound hub: Pause_AudioSources(false)
+    if (SoundManager::Instance) SoundManager::Instance->Pause_AudioSources(false);
 }
 
 void Player_Stats::Open_ShopSpecificItem(int itemType, int idCurrent) {
