@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/Collision.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsAccess;
     ColliderProxy* proxy_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // What a collider looks like in its own object's space, before the transform's scale: the physics layer builds
 // its collision shape from this.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -19,6 +21,12 @@ struct ColliderShape {
     const std::vector<int>* triangles = nullptr;      // mesh, three indices a triangle
     bool convex = false;                              // mesh: use its convex hull
 };
+
+inline Vector3 abs_scale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+// A capsule's radius grows with the largest scale across its axis.
+inline float capsule_radius_scale(Vector3 scale, int direction) {
+    return std::max(direction == 0 ? scale.y : scale.x, direction == 2 ? scale.y : scale.z);
+}
 
 // An axis-aligned box in world space given by its centre and half-extents.
 struct ColliderBounds {

@@ -41,6 +41,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsAccess;
     JointProxy* proxy_ = nullptr;
     bool broken_ = false;
 };

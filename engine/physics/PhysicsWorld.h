@@ -37,7 +37,8 @@ public:
 
     // Registration by the components.
     void add(Collider* c);
-    void remove(Collider* c);
+    // Exits of the collider's touching pairs are delivered at once unless it is being torn down.
+    void remove(Collider* c, bool deliver_exits = true);
     void add(Rigidbody* b);
     void remove(Rigidbody* b);
     void add(HingeJoint* j);

@@ -82,6 +82,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsAccess;
     BodyProxy* proxy_ = nullptr;
     // Velocities set before the body is simulated, applied when it is.
     Vector3 pending_velocity_{};

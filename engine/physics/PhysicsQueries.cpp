@@ -1,0 +1,281 @@
+// Ray, line, sweep and overlap queries over the Bullet world, with our own layer and trigger tests.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Rays and sweeps said to be endless stop here: far beyond any city, near enough for float precision.
+constexpr float kFarthest = 5000.0f;
+
+PhysicsState& ready() {
+    PhysicsWorld& w = PhysicsWorld::get();
+    if (w.state().pending) w.sync();
+    return w.state();
+}
+
+struct QueryFilter {
+    int mask = ~0;
+    bool triggers = true;
+
+    bool object_ok(const btCollisionObject* o) const {
+        const FilterInfo* f = filter_of(o);
+        return f && f->enabled && (f->layers & uint32_t(mask));
+    }
+    bool collider_ok(const ColliderProxy* p) const {
+        return p && ((uint32_t(mask) >> p->layer) & 1u) && (triggers || !p->trigger) && p->collider &&
+               PhysicsAccess::proxy(*p->collider) == p;
+    }
+};
+
+QueryFilter make_filter(int mask, QueryTriggerInteraction q) {
+    QueryFilter f;
+    f.mask = mask;
+    f.triggers = q == QueryTriggerInteraction::Collide ||
+                 (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    return f;
+}
+
+// How far `p` lies from the collider's solid (0 inside); meshes that are not convex hold nothing.
+float gap_to(const Collider& c, Vector3 p) {
+    ColliderShape s = c.shape();
+    if (s.kind == ColliderShape::Kind::Mesh && !s.convex) return Physics::kInfinity;
+    return (c.ClosestPoint(p) - p).magnitude();
+}
+
+RaycastHit make_hit(const ColliderProxy* p, float distance, Vector3 point, Vector3 normal) {
+    RaycastHit h;
+    h.distance = distance;
+    h.point = point;
+    h.normal = normal.normalized();
+    h.collider = p->collider;
+    h.rigidbody = p->collider->attachedRigidbody();
+    return h;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    Vector3 origin, dir;
+    float length = 0;
+    bool all = false;
+    std::vector<std::pair<uint64_t, RaycastHit>> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.object_ok(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const ColliderProxy* p = collider_of(r.m_collisionObject, child);
+        if (!filter.collider_ok(p)) return m_closestHitFraction;
+        // Never the collider the ray starts in.
+        if (r.m_hitFraction <= 0 || gap_to(*p->collider, origin) < 1e-5f) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        float d = r.m_hitFraction * length;
+        RaycastHit h = make_hit(p, d, origin + dir * d, from_bt(n));
+        if (all) {
+            hits.push_back({p->serial, h});
+            return m_closestHitFraction;
+        }
+        hits.assign(1, {p->serial, h});
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    Vector3 dir;
+    float length = 0, radius = 0;
+    std::vector<Vector3> starts;   // sphere centres of the swept shape at the start
+    bool found = false;
+    RaycastHit best;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.object_ok(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const ColliderProxy* p = collider_of(r.m_hitCollisionObject, child);
+        if (!filter.collider_ok(p) || r.m_hitFraction <= 0) return m_closestHitFraction;
+        // Colliders the shape overlaps at the start are not in its way.
+        for (Vector3 s : starts)
+            if (gap_to(*p->collider, s) < radius - 1e-4f) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        best = make_hit(p, r.m_hitFraction * length, from_bt(r.m_hitPointLocal), from_bt(n));
+        found = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe = nullptr;
+    std::map<uint64_t, Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.object_ok(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+        if (cp.getDistance() > 0) return 0;
+        const ColliderProxy* p = collider_of_shape(other->getCollisionShape());
+        if (!p) p = collider_of(other->getCollisionObject(), -1);   // a triangle of a mesh
+        if (filter.collider_ok(p)) found[p->serial] = p->collider;
+        return 0;
+    }
+};
+
+std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& at, int mask, QueryTriggerInteraction q) {
+    PhysicsState& st = ready();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(at);
+    OverlapCallback cb;
+    cb.filter = make_filter(mask, q);
+    cb.probe = &probe;
+    st.world->contactTest(&probe, cb);
+    std::vector<Collider*> out;
+    for (auto& [serial, c] : cb.found) out.push_back(c);
+    return out;
+}
+
+bool sweep(btConvexShape& shape, Vector3 center, Quaternion rot, std::vector<Vector3> starts, float radius,
+           Vector3 direction, RaycastHit& hit, float maxDistance, int mask, QueryTriggerInteraction q) {
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
+    float length = std::min(maxDistance, kFarthest);
+    PhysicsState& st = ready();
+    SweepCallback cb;
+    cb.filter = make_filter(mask, q);
+    cb.dir = dir;
+    cb.length = length;
+    cb.radius = radius;
+    cb.starts = std::move(starts);
+    st.world->convexSweepTest(&shape, to_bt(center, rot), to_bt(center + dir * length, rot), cb);
+    if (cb.found) hit = cb.best;
+    return cb.found;
+}
+
+std::vector<std::pair<uint64_t, RaycastHit>> ray(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                                                 QueryTriggerInteraction q, bool all) {
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
+    float length = std::min(maxDistance, kFarthest);
+    PhysicsState& st = ready();
+    RayCallback cb;
+    cb.filter = make_filter(mask, q);
+    cb.origin = origin;
+    cb.dir = dir;
+    cb.length = length;
+    cb.all = all;
+    st.world->rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
+    return std::move(cb.hits);
+}
+
+} // namespace
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
+    auto hits = ray(origin, direction, maxDistance, layerMask, q, false);
+    if (hits.empty()) return false;
+    hit = hits.front().second;
+    return true;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QTI q) {
+    return !ray(origin, direction, maxDistance, layerMask, q, false).empty();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                            QTI q) {
+    auto hits = ray(origin, direction, maxDistance, layerMask, q, true);
+    // One hit per collider (the nearest), then nearest first; ties in creation order.
+    std::map<uint64_t, RaycastHit> nearest;
+    for (auto& [serial, h] : hits) {
+        auto it = nearest.find(serial);
+        if (it == nearest.end() || h.distance < it->second.distance) nearest[serial] = h;
+    }
+    std::vector<std::pair<uint64_t, RaycastHit>> sorted(nearest.begin(), nearest.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second.distance < b.second.distance; });
+    std::vector<RaycastHit> out;
+    for (auto& [serial, h] : sorted) out.push_back(h);
+    return out;
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QTI q) {
+    float d = (end - start).magnitude();
+    return d > 0 && Raycast(start, end - start, hit, d, layerMask, q);
+}
+
+bool Physics::Linecast(Vector3 start, Vector3 end, int layerMask, QTI q) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, layerMask, q);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QTI q) {
+    btSphereShape shape(std::max(radius, 1e-4f));
+    return sweep(shape, origin, Quaternion::identity(), {origin}, radius, direction, hit, maxDistance, layerMask, q);
+}
+
+bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hit,
+                          float maxDistance, int layerMask, QTI q) {
+    Vector3 axis = point2 - point1;
+    float len = axis.magnitude();
+    Vector3 center = (point1 + point2) * 0.5f;
+    Quaternion rot = len > 1e-5f ? Quaternion::FromToRotation(Vector3::up(), axis / len) : Quaternion::identity();
+    btCapsuleShape shape(std::max(radius, 1e-4f), len);
+    return sweep(shape, center, rot, {point1, center, point2}, radius, direction, hit, maxDistance, layerMask, q);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask, QTI q) {
+    btSphereShape shape(std::max(radius, 1e-4f));
+    return overlap(shape, to_bt(center, Quaternion::identity()), layerMask, q);
+}
+
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int size, int layerMask, QTI q) {
+    if (!results || size <= 0) return 0;
+    auto found = OverlapSphere(center, radius, layerMask, q);
+    int n = std::min(size, int(found.size()));
+    std::copy(found.begin(), found.begin() + n, results);
+    return n;
+}
+
+bool Physics::CheckSphere(Vector3 center, float radius, int layerMask, QTI q) {
+    return !OverlapSphere(center, radius, layerMask, q).empty();
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(Vector3 point1, Vector3 point2, float radius, int layerMask, QTI q) {
+    Vector3 axis = point2 - point1;
+    float len = axis.magnitude();
+    Quaternion rot = len > 1e-5f ? Quaternion::FromToRotation(Vector3::up(), axis / len) : Quaternion::identity();
+    btCapsuleShape shape(std::max(radius, 1e-4f), len);
+    return overlap(shape, to_bt((point1 + point2) * 0.5f, rot), layerMask, q);
+}
+
+bool Physics::CheckCapsule(Vector3 point1, Vector3 point2, float radius, int layerMask, QTI q) {
+    return !OverlapCapsule(point1, point2, radius, layerMask, q).empty();
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
+                                           QTI q) {
+    btBoxShape shape(to_bt(halfExtents).absolute());
+    shape.setMargin(0);
+    return overlap(shape, to_bt(center, orientation), layerMask, q);
+}
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#pragma once
+// The physics world's private records: Bullet's objects and what ties each of them to a component.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class Transform;
+struct BodyProxy;
+
+// Which layers a Bullet object holds and whether it may meet static things; read by the broadphase filter.
+struct FilterInfo {
+    uint32_t layers = 0;     // layers of its colliders
+    uint32_t collides = 0;   // layers those collide with
+    bool moving = false;     // a body, a trigger riding one, or a collider moved by code
+    bool enabled = true;     // false while the body does not detect collisions
+    const BodyProxy* body = nullptr;   // the body it belongs to (pairs within one body never form)
+};
+
+enum : int { kSoloObject = 1, kBodyObject = 2 };
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;                      // registration order: sorts pairs and query results
+    size_t index = 0;                         // slot in PhysicsState::colliders
+    Rigidbody* owner = nullptr;               // attached body as last synced
+    BodyProxy* body = nullptr;                // body whose compound holds our shape
+    std::unique_ptr<btCollisionObject> solo;  // our own object: static colliders and triggers
+    FilterInfo filter;                        // for `solo`
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btStridingMeshInterface> mesh;
+    std::vector<btVector3> mesh_vertices;
+    std::vector<int> mesh_indices;
+
+    std::vector<float> shape_key;   // the shape last built
+    Vector3 scale{1, 1, 1};         // lossy scale last built
+    uint64_t chain = 0;             // pose and hierarchy hash last seen
+    uint64_t epoch = 0;             // body epoch last seen
+    int layer = 0;
+    bool trigger = false;
+    btTransform local = btTransform::getIdentity();   // in the body's frame (compound children)
+    bool dirty = true;              // needs building
+};
+
+struct JointProxy {
+    HingeJoint* joint = nullptr;
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodyProxy* a = nullptr;
+    BodyProxy* b = nullptr;
+    bool limited = false;
+    float lo = 0, hi = 0;   // limits applied, degrees
+};
+
+struct BodyProxy {
+    Rigidbody* body = nullptr;
+    uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderProxy*> children;
+    FilterInfo filter;
+    bool dirty = true;          // compound or mass properties need rebuilding
+    bool in_world = false;
+    uint64_t written_chain = 0; // transform hash after our last write-back
+
+    // Settings last applied.
+    float mass = -1;
+    float drag = -1, angularDrag = -1;
+    bool kinematic = false;
+    bool detect = true;
+    Vector3 com{};
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    bool move_position = false, move_rotation = false;
+    Vector3 target_position{};
+    Quaternion target_rotation{};
+    btVector3 pre_velocity{0, 0, 0};   // before this step, for impacts
+};
+
+// A touching pair of colliders, keyed by their serials (lower first).
+using PairKey = std::pair<uint64_t, uint64_t>;
+struct TouchingPair {
+    Ref<Collider> a, b;
+    bool trigger = false;
+};
+
+struct PhysicsState {
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btEmptyShape empty_shape;
+
+    // Registered components, in registration order (null entries are compacted at sync).
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::vector<std::unique_ptr<JointProxy>> joints;
+    uint64_t next_serial = 1;
+    uint64_t body_epoch = 1;      // bumped when bodies come or go
+    bool pending = true;          // something registered since the last sync
+    bool refilter = false;        // the layer matrix changed
+    bool holes = false;           // null slots in `colliders` to compact
+    std::vector<BodyProxy*> refilter_bodies;
+    std::vector<ColliderProxy*> refilter_solos;
+
+    std::map<PairKey, TouchingPair> pairs;   // touching after the last dispatch
+    std::vector<float> key_scratch;
+
+    // Settings.
+    uint32_t layer_collides[32];
+    std::set<std::pair<uint64_t, uint64_t>> ignored;   // handle ids of collider pairs
+
+    struct PreStep { int id; std::function<void()> fn; };
+    std::vector<PreStep> pre_steps;
+    int next_pre_step = 1;
+
+    PhysicsState();
+    ~PhysicsState();
+    void create_world();
+    void destroy_world();
+
+    // Both colliders may touch: not the same body, layers collide, the pair is not ignored.
+    bool may_touch(const ColliderProxy* a, const ColliderProxy* b) const;
+    bool layers_collide(int a, int b) const { return (layer_collides[a & 31] >> (b & 31)) & 1u; }
+    uint32_t collides_of(uint32_t layers) const;
+};
+
+// Keys of a component for the ignored-pair set: its handle slot and generation.
+inline uint64_t handle_id(const Handled* h) { return (uint64_t(h->handle_index()) << 32) | h->handle_generation(); }
+
+// Hierarchy and pose hash of `t` and its ancestors, up to (not including) `stop`.
+uint64_t chain_hash(const Transform* t, const Transform* stop = nullptr);
+// The collider record a Bullet object and child index belong to, or null.
+ColliderProxy* collider_of(const btCollisionObject* obj, int child_index);
+ColliderProxy* collider_of_shape(const btCollisionShape* shape);
+const FilterInfo* filter_of(const btCollisionObject* obj);
+
+// Angular velocity with the turn about the body's frozen own axes taken out.
+btVector3 without_frozen_turn(btVector3 w, const btRigidBody& rb, RigidbodyConstraints c);
+
+// Builds Bullet's shape for a collider; `scale` is its object's lossy scale. Fills the proxy's mesh storage.
+std::unique_ptr<btCollisionShape> build_shape(ColliderProxy& p, const ColliderShape& s, Vector3 scale, bool convex);
+// The numbers a shape is built from, to notice changes.
+void shape_key(const ColliderShape& s, bool convex, std::vector<float>& out);
+
+// Delivers this step's contacts: triggers, then collisions; enter or stay, then exit.
+void dispatch_contacts(PhysicsState& st);
+// Takes the pairs a collider is in out of the touching set, for exits delivered once it is gone.
+std::vector<TouchingPair> take_pairs_of(PhysicsState& st, Collider* c);
+void deliver_exits(const std::vector<TouchingPair>& pairs);
+
+} // namespace engine
+
+namespace engine {
+
+// The physics layer's way into its components' private records.
+struct PhysicsAccess {
+    static ColliderProxy*& proxy(Collider& c) { return c.proxy_; }
+    static BodyProxy*& proxy(Rigidbody& b) { return b.proxy_; }
+    static JointProxy*& proxy(HingeJoint& j) { return j.proxy_; }
+    static Vector3& pending_velocity(Rigidbody& b) { return b.pending_velocity_; }
+    static Vector3& pending_angular(Rigidbody& b) { return b.pending_angular_; }
+    static void set_broken(HingeJoint& j) { j.broken_ = true; }
+};
+
+} // namespace engine
