@@ -8,17 +8,16 @@ namespace {
 struct State {
     SimulatedAdNetwork* simulated = nullptr;   // never freed: it outlives every world
     AdService* other = nullptr;
-    bool kitOverridden = false;
     InterstitialKit* kit = nullptr;
 };
 
-// A fresh world gets the built-in network back, with its default settings and nothing pending.
+// A fresh world gets the built-in network back, with its default settings and nothing pending, and no kit
+// instance until an initializer registers one.
 State& state() {
     static State* s = [] {
         auto* st = new State;
         World::get().add_reset_hook([st] {
             st->other = nullptr;
-            st->kitOverridden = false;
             st->kit = nullptr;
             if (st->simulated) {
                 st->simulated->reset();
@@ -44,15 +43,8 @@ AdService* Ads::service() {
 
 void Ads::use(AdService* other) { state().other = other; }
 
-InterstitialKit* InterstitialKit::instance() {
-    State& s = state();
-    return s.kitOverridden ? s.kit : Ads::service();
-}
+InterstitialKit* InterstitialKit::instance() { return state().kit; }
 
-void InterstitialKit::set_instance(InterstitialKit* k) {
-    State& s = state();
-    s.kitOverridden = true;
-    s.kit = k;
-}
+void InterstitialKit::set_instance(InterstitialKit* k) { state().kit = k; }
 
 } // namespace engine

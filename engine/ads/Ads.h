@@ -7,7 +7,7 @@ namespace engine {
 
 class Ads {
 public:
-    // The ad network in use; also the ad kit's interstitial instance.
+    // The ad network in use; an AdKitInitializer makes it the ad kit's interstitial instance.
     static AdService* service();
     // The built-in network, whether in use or not.
     static SimulatedAdNetwork& simulated();

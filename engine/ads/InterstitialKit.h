@@ -9,8 +9,8 @@ public:
     // `immediately` shows it regardless of the kit's own pacing; nothing shows when none is ready.
     virtual void ShowInterstitial(bool immediately) = 0;
 
-    // The kit's initializer instance: the ad service in use (engine/ads/Ads.h) unless set otherwise.
-    // set_instance(nullptr) leaves the game without a kit; World::reset() restores the ad service.
+    // The kit's initializer instance; none until an ad kit initializer registers one (AdKitInitializer.h),
+    // and none again in a fresh world.
     static InterstitialKit* instance();
     static void set_instance(InterstitialKit* k);
 };

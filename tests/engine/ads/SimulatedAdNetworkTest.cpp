@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdKitInitializer.h"
 #include "engine/ads/AdNetworkSettings.h"
 #include "engine/ads/Ads.h"
 #include "engine/ads/DeferredCalls.h"
@@ -283,14 +284,21 @@ TEST_F(AdNetworkTest, InterstitialLoadsShowsOnceAndKeepsItsPacingUnlessShownAtOn
     EXPECT_EQ(net.showing(), SimulatedAdNetwork::Showing::Interstitial);
 }
 
-TEST_F(AdNetworkTest, TheKitInstanceIsTheServiceUntilRemovedAndAFreshWorldRestoresIt) {
+TEST_F(AdNetworkTest, TheKitInstanceIsTheServiceWhileAnInitializerLives) {
+    EXPECT_EQ(InterstitialKit::instance(), nullptr) << "no initializer in a fresh world";
+    GameObject* kit = GameObject::Create("Ad Kit");
+    kit->AddComponent<AdKitInitializer>();
     EXPECT_EQ(InterstitialKit::instance(), Ads::service());
     EXPECT_EQ(Ads::service(), &net);
-    InterstitialKit::set_instance(nullptr);
+    Destroy(kit);
+    frames(1);
     EXPECT_EQ(InterstitialKit::instance(), nullptr);
+
+    kit = GameObject::Create("Ad Kit");
+    kit->AddComponent<AdKitInitializer>();
     net.settings.failLoad = true;
     World::reset();
-    EXPECT_EQ(InterstitialKit::instance(), &net);
+    EXPECT_EQ(InterstitialKit::instance(), nullptr);
     EXPECT_FALSE(net.settings.failLoad) << "default settings again";
 }
 
