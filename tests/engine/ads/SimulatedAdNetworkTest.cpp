@@ -15,7 +15,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 using namespace engine;
 
@@ -163,6 +165,15 @@ TEST_F(AdNetworkTest, ShowPutsTheOverlayUpCountsDownThenRewardsAndCloses) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_GE(canvas->sortingOrder, AdOverlay::kSortingOrder);
     EXPECT_EQ(overlay->transform()->Find("Countdown")->gameObject()->GetComponent<Text>()->text, "Closes in 5");
+    // Drawn last, the backdrop over the whole screen.
+    std::vector<UiDrawItem> drawn = UiDrawList::Build();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().sortingOrder, AdOverlay::kSortingOrder);
+    bool covers = false;
+    for (auto& d : drawn)
+        if (d.object->name == "Backdrop")
+            covers = d.rect.width == float(Screen::width) && d.rect.height == float(Screen::height);
+    EXPECT_TRUE(covers);
 
     frames(25);   // 2.4 of 5 s
     EXPECT_EQ(overlay->transform()->Find("Countdown")->gameObject()->GetComponent<Text>()->text, "Closes in 3");
