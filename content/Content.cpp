@@ -1,11 +1,13 @@
 #include "content/Content.h"
 
+#include "content/DesktopKeys.h"
 #include "content/KeptObjects.h"
 #include "content/SceneIndices.h"
 #include "content/Scenes.h"
 #include "engine/app/App.h"
 #include "engine/app/Console.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/WindowPresenter.h"
 #include "game/frame/SceneLoader.h"
 
 namespace content {
@@ -21,6 +23,12 @@ void register_scenes() {
 void install(engine::App& app) {
     app.registerContent = [] { register_scenes(); };
     app.prepareStartScene = [] { build_kept_objects(); };
+    app.makePresenter = [](const engine::AppOptions& o) -> std::unique_ptr<engine::Presenter> {
+        engine::WindowPresenter::Options w;
+        w.vsync = o.script.empty();
+        return engine::WindowPresenter::Open(w);
+    };
+    bind_desktop_keys();
     engine::Console::get().add_root("Curtain", []() -> engine::Component* {
         return SceneLoader::Instance ? SceneLoader::Instance->canvasGroup.get() : nullptr;
     });

@@ -1,6 +1,6 @@
 #include "engine/render/WindowPresenter.h"
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/CanvasDrawList.h"
 #include "engine/render/Screenshot.h"
@@ -18,8 +18,9 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(const Options& options) {
     }
     Log::info("window: " + std::string(p->window_.isGles() ? "OpenGL ES " : "OpenGL ") + p->window_.glVersion());
     if (options.sound) {
-        p->audio_ = std::make_unique<AudioDevice>(*options.sound);
-        p->audio_->open();  // reports its own failure once; the game goes on silent
+        // Tried once: a failure is reported by the device and the game goes on silent.
+        Audio::OpenDevice();
+        p->sound_ = true;
     }
     p->syncScreenSize();
     return p;
@@ -27,12 +28,10 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(const Options& options) {
 
 WindowPresenter::~WindowPresenter() {
     // Silence first: the sound thread must stop pulling before anything it reads goes away.
-    audio_.reset();
+    if (sound_) Audio::CloseDevice();
     Screen::width = Screen::kHeadlessWidth;
     Screen::height = Screen::kHeadlessHeight;
 }
-
-bool WindowPresenter::soundOpen() const { return audio_ && audio_->isOpen(); }
 
 void WindowPresenter::syncScreenSize() {
     const PixelSize s = window_.size();

@@ -11,9 +11,6 @@
 
 namespace engine {
 
-class AudioDevice;
-class Mixer;
-
 class WindowPresenter : public Presenter {
 public:
     struct Options {
@@ -22,7 +19,7 @@ public:
         int height = 720;
         bool vsync = true;    // off for scripted runs, which step a fixed time per frame as fast as they can
         bool hidden = false;
-        Mixer* sound = nullptr;  // played through the sound device; null: silent
+        bool sound = true;    // the shared mixer through the sound card
     };
 
     // Opens the window, its renderer and the sound device. Null (reason in the log) without a window; a
@@ -39,7 +36,6 @@ public:
     void draw();
     const RenderStats& stats() const { return scene_.stats(); }
     Window& window() { return window_; }
-    bool soundOpen() const;
 
 private:
     WindowPresenter() = default;
@@ -49,7 +45,7 @@ private:
     ScenePass scene_;
     UiPainter ui_;
     WindowInput input_;
-    std::unique_ptr<AudioDevice> audio_;
+    bool sound_ = false;
 };
 
 } // namespace engine

@@ -39,6 +39,7 @@ struct WindowPresenterTest : ::testing::Test {
         o.height = kHeight;
         o.hidden = true;
         o.vsync = false;
+        o.sound = false;
         const size_t from = Log::lines().size();
         presenter = WindowPresenter::Open(o);
         if (!presenter) {
