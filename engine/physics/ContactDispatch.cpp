@@ -25,7 +25,8 @@ GameObject* recipient(Collider& c) {
     return r ? r->gameObject() : c.gameObject();
 }
 
-bool reachable(GameObject* o) { return o && o->activeInHierarchy() && !o->destroying(); }
+// Objects waiting for their destruction at the end of the frame still hear contacts until then.
+bool reachable(GameObject* o) { return o && o->activeInHierarchy(); }
 
 // Every live component of the object hears it, until the object goes inactive.
 template <class F>
@@ -87,11 +88,13 @@ void enter_or_stay(PhysicsState& st, const PairKey& key, const Contact& e) {
     }
 }
 
-void deliver_exit(const TouchingPair& p) {
+// `leaving` is the collider being taken away, if any: its object hears nothing while torn down.
+void deliver_exit(const TouchingPair& p, const Collider* leaving = nullptr) {
     for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? p.a.get() : p.b.get();
         Collider* other = side == 0 ? p.b.get() : p.a.get();
         if (!self || !other) continue;
+        if (self == leaving && self->gameObject()->destroying()) continue;
         GameObject* to = recipient(*self);
         if (p.trigger) {
             deliver(to, [&](Component& c) { c.OnTriggerExit(*other); });
@@ -192,8 +195,8 @@ std::vector<TouchingPair> take_pairs_of(PhysicsState& st, Collider* c) {
     return out;
 }
 
-void deliver_exits(const std::vector<TouchingPair>& pairs) {
-    for (const auto& p : pairs) deliver_exit(p);
+void deliver_exits(const std::vector<TouchingPair>& pairs, const Collider* leaving) {
+    for (const auto& p : pairs) deliver_exit(p, leaving);
 }
 
 } // namespace engine

@@ -160,7 +160,7 @@ void shape_key(const ColliderShape& s, bool convex, std::vector<float>& out);
 void dispatch_contacts(PhysicsState& st);
 // Takes the pairs a collider is in out of the touching set, for exits delivered once it is gone.
 std::vector<TouchingPair> take_pairs_of(PhysicsState& st, Collider* c);
-void deliver_exits(const std::vector<TouchingPair>& pairs);
+void deliver_exits(const std::vector<TouchingPair>& pairs, const Collider* leaving);
 
 } // namespace engine
 

@@ -299,7 +299,7 @@ void PhysicsWorld::remove(Collider* c, bool deliver_exits) {
     st.colliders[p->index].reset();
     st.holes = true;
     st.pending = true;
-    if (deliver_exits) engine::deliver_exits(exits);
+    if (deliver_exits) engine::deliver_exits(exits, c);
 }
 
 void PhysicsWorld::remove(Rigidbody* b) {
