@@ -4,6 +4,7 @@
 #include "content/KeptObjects.h"
 #include "content/SceneIndices.h"
 #include "content/Scenes.h"
+#include "content/world/WorldScenes.h"
 #include "engine/app/App.h"
 #include "engine/app/Console.h"
 #include "engine/core/SceneManager.h"
@@ -18,11 +19,13 @@ void register_scenes() {
     SceneManager::Register(kShopScene, "Shop", build_shop_scene);
     SceneManager::Register(kSettingsScene, "Settings", build_settings_scene);
     SceneManager::Register(kGameScene, "Game", build_game_scene);
+    world::register_scenes();
 }
 
 void install(engine::App& app) {
     app.registerContent = [] { register_scenes(); };
     app.prepareStartScene = [] { build_kept_objects(); };
+    app.gameOptions.emplace_back("version-url", "address of the published version text (the update check)");
     app.makePresenter = [](const engine::AppOptions& o) -> std::unique_ptr<engine::Presenter> {
         engine::WindowPresenter::Options w;
         w.vsync = o.script.empty();
