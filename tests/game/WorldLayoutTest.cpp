@@ -110,6 +110,24 @@ TEST(WorldLayout, JunctionsHaveTheirSizeAndLanesEndAtTheirEdges) {
     }
 }
 
+TEST(WorldLayout, LaneEntriesNearALaneEndAreExactlyThoseOfItsJunction) {
+    // A traffic graph build links a lane end to every lane entry between 3 m and 30 m of it: only the entries
+    // of the lane's own junction may be in that range, and all of them (but its own reverse) must be.
+    const RoadNetwork& net = layout().roads();
+    std::vector<LaneRef> lanes = net.lanes();
+    for (int hand : {0, 1})
+        for (LaneRef l : lanes) {
+            Vector3 end = net.lanePoint(l, net.nodeCount(l) - 1, hand);
+            for (LaneRef e : lanes) {
+                if (e == l || e == l.reversed()) continue;
+                float d = Vector3::Distance(end, net.lanePoint(e, 0, hand));
+                bool sameJunction = net.entryJunction(e) == net.endJunction(l);
+                EXPECT_EQ(d >= 3.0f && d < 30.0f, sameJunction) << "lane " << l.segment << "/" << l.side << " to "
+                                                               << e.segment << "/" << e.side << " at " << d << " m";
+            }
+        }
+}
+
 TEST(WorldLayout, LanePointsAreSpacedAndOffsetFromTheCentreLineOnTheHandsSide) {
     const RoadNetwork& net = layout().roads();
     for (LaneRef l : net.lanes()) {
