@@ -21,8 +21,7 @@ void HingeJoint::OnDisable() { PhysicsWorld::get().remove(this); }
 
 float HingeJoint::angle() const {
     if (!proxy_ || !proxy_->constraint) return 0;
-    // Bullet measures the hinge the other way round from ours.
-    return -proxy_->constraint->getHingeAngle() * Mathf::Rad2Deg;
+    return proxy_->constraint->getHingeAngle() * Mathf::Rad2Deg;
 }
 
 void HingeJoint::reflect(Reflect& r) {

@@ -236,9 +236,9 @@ void apply_limits(JointProxy& jp) {
     jp.limited = j.useLimits;
     jp.lo = j.limits.min;
     jp.hi = j.limits.max;
-    // Bullet measures the hinge the other way round from ours.
     if (jp.limited)
-        jp.constraint->setLimit(-jp.hi * Mathf::Deg2Rad, -jp.lo * Mathf::Deg2Rad);
+        // Stiff and with little rebound, like a door stop.
+        jp.constraint->setLimit(jp.lo * Mathf::Deg2Rad, jp.hi * Mathf::Deg2Rad, 1.0f, 0.2f, 0.3f);
     else
         jp.constraint->setLimit(1, -1);
 }
