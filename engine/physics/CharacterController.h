@@ -9,8 +9,10 @@ namespace engine {
 class CharacterController;
 class Rigidbody;
 
-// Which sides of the capsule touched something during the last Move.
-enum CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+// Which sides of the capsule touched something during the last Move (bits of an int).
+struct CollisionFlags {
+    static constexpr int None = 0, Sides = 1, Above = 2, Below = 4;
+};
 
 struct ControllerColliderHit {
     CharacterController* controller = nullptr;
@@ -37,12 +39,12 @@ public:
     Event<const ControllerColliderHit&> onControllerColliderHit;
 
     // Moves by `motion`, sliding along what it meets. Does nothing while disabled or inactive.
-    CollisionFlags Move(Vector3 motion);
+    int Move(Vector3 motion);
     // The movement actually made by the last Move divided by the frame time.
     Vector3 velocity() const { return velocity_; }
     // Touched ground below during the last Move.
-    bool isGrounded() const { return (flags_ & Below) != 0; }
-    CollisionFlags collisionFlags() const { return flags_; }
+    bool isGrounded() const { return (flags_ & CollisionFlags::Below) != 0; }
+    int collisionFlags() const { return flags_; }
 
     ColliderShape shape() const override;
     bool moves_without_body() const override { return true; }
@@ -51,7 +53,7 @@ public:
 
 private:
     Vector3 velocity_{};
-    CollisionFlags flags_ = None;
+    int flags_ = CollisionFlags::None;
 };
 
 } // namespace engine
