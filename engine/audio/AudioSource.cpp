@@ -139,6 +139,7 @@ void AudioSource::reflect(Reflect& r) {
     r.field("rolloff", rolloff);
     r.field("dopplerLevel", dopplerLevel);
     r.property("isPlaying", [this] { return isPlaying(); });
+    r.property("isPaused", [this] { return isPaused(); });
     r.property("time", [this] { return time(); });
     r.method("Play", &AudioSource::Play);
     r.method("Stop", &AudioSource::Stop);
