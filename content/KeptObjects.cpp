@@ -4,7 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ads/AdKitInitializer.h"
 #include "game/frame/SceneLoader.h"
+#include "game/shop/Clipcast_Ads.h"
 
 using namespace engine;
 
@@ -20,6 +22,11 @@ void build_kept_objects() {
     group->alpha = 1;   // starts black: the home scene fades it out
     make_image("Black", curtain->transform(), Color::black());
     loader->canvasGroup = group;
+
+    // The ad service lives across loads too; its initializer is the kit the player's stats ask for interstitials.
+    GameObject* ads = GameObject::Create("Clipcast Ads");
+    ads->AddComponent<AdKitInitializer>();
+    ads->AddComponent<Clipcast_Ads>()->rewardedId = "sim-rewarded";
     w.end_build();
 }
 
