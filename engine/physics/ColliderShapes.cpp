@@ -79,33 +79,39 @@ std::unique_ptr<btCollisionShape> build_shape(ColliderProxy& p, const ColliderSh
     return std::make_unique<btEmptyShape>();
 }
 
-void shape_key(const ColliderShape& s, bool convex, std::vector<float>& out) {
-    out.clear();
-    out.insert(out.end(), {float(int(s.kind)), s.center.x, s.center.y, s.center.z});
+ShapeKey shape_key(const ColliderShape& s, bool convex) {
+    ShapeKey k{float(int(s.kind)), s.center.x, s.center.y, s.center.z};
     switch (s.kind) {
     case ColliderShape::Kind::Box:
-        out.insert(out.end(), {s.size.x, s.size.y, s.size.z});
+        k[4] = s.size.x;
+        k[5] = s.size.y;
+        k[6] = s.size.z;
         break;
     case ColliderShape::Kind::Sphere:
-        out.push_back(s.radius);
+        k[4] = s.radius;
         break;
     case ColliderShape::Kind::Capsule:
-        out.insert(out.end(), {s.radius, s.height, float(s.direction)});
+        k[4] = s.radius;
+        k[5] = s.height;
+        k[6] = float(s.direction);
         break;
     case ColliderShape::Kind::Mesh: {
-        // New vectors mean a new mesh: their storage and sizes stand for their contents.
-        auto addr = [](const void* ptr) {
-            uintptr_t v = reinterpret_cast<uintptr_t>(ptr);
-            return std::pair<float, float>{float(v & 0xffffff), float((v >> 24) & 0xffffff)};
-        };
-        auto [a, b] = addr(s.vertices ? s.vertices->data() : nullptr);
-        auto [c, d] = addr(s.triangles ? s.triangles->data() : nullptr);
-        uintptr_t hi = reinterpret_cast<uintptr_t>(s.vertices ? s.vertices->data() : nullptr) >> 48;
-        out.insert(out.end(), {a, b, c, d, float(hi), float(s.vertices ? s.vertices->size() : 0),
-                               float(s.triangles ? s.triangles->size() : 0), convex ? 1.0f : 0.0f});
+        // New vectors mean a new mesh: their storage and sizes stand for their contents (24 bits a number).
+        uintptr_t v = reinterpret_cast<uintptr_t>(s.vertices ? s.vertices->data() : nullptr);
+        uintptr_t t = reinterpret_cast<uintptr_t>(s.triangles ? s.triangles->data() : nullptr);
+        k[4] = float(v & 0xffffff);
+        k[5] = float((v >> 24) & 0xffffff);
+        k[6] = float(v >> 48);
+        k[7] = float(t & 0xffffff);
+        k[8] = float((t >> 24) & 0xffffff);
+        k[9] = float(s.vertices ? s.vertices->size() : 0);
+        k[10] = float(s.triangles ? s.triangles->size() : 0);
+        k[11] = convex ? 1.0f : 0.0f;
+        k[12] = float(t >> 48);
         break;
     }
     }
+    return k;
 }
 
 } // namespace engine

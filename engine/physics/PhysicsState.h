@@ -2,6 +2,7 @@
 // The physics world's private records: Bullet's objects and what ties each of them to a component.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,9 @@ namespace engine {
 class Transform;
 struct BodyProxy;
 
+// The numbers a collider's shape is built from, to notice changes cheaply.
+using ShapeKey = std::array<float, 13>;
+
 // Which layers a Bullet object holds and whether it may meet static things; read by the broadphase filter.
 struct FilterInfo {
     uint32_t layers = 0;     // layers of its colliders
@@ -33,6 +37,8 @@ enum : int { kSoloObject = 1, kBodyObject = 2 };
 
 struct ColliderProxy {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;
+    GameObject* object = nullptr;
     uint64_t serial = 0;                      // registration order: sorts pairs and query results
     size_t index = 0;                         // slot in PhysicsState::colliders
     Rigidbody* owner = nullptr;               // attached body as last synced
@@ -44,7 +50,7 @@ struct ColliderProxy {
     std::vector<btVector3> mesh_vertices;
     std::vector<int> mesh_indices;
 
-    std::vector<float> shape_key;   // the shape last built
+    ShapeKey shape_key{};           // the shape last built
     Vector3 scale{1, 1, 1};         // lossy scale last built
     uint64_t chain = 0;             // pose and hierarchy hash last seen
     uint64_t epoch = 0;             // body epoch last seen
@@ -117,7 +123,6 @@ struct PhysicsState {
     std::vector<ColliderProxy*> refilter_solos;
 
     std::map<PairKey, TouchingPair> pairs;   // touching after the last dispatch
-    std::vector<float> key_scratch;
 
     // Settings.
     uint32_t layer_collides[32];
@@ -153,8 +158,7 @@ btVector3 without_frozen_turn(btVector3 w, const btRigidBody& rb, RigidbodyConst
 
 // Builds Bullet's shape for a collider; `scale` is its object's lossy scale. Fills the proxy's mesh storage.
 std::unique_ptr<btCollisionShape> build_shape(ColliderProxy& p, const ColliderShape& s, Vector3 scale, bool convex);
-// The numbers a shape is built from, to notice changes.
-void shape_key(const ColliderShape& s, bool convex, std::vector<float>& out);
+ShapeKey shape_key(const ColliderShape& s, bool convex);
 
 // Delivers this step's contacts: triggers, then collisions; enter or stay, then exit.
 void dispatch_contacts(PhysicsState& st);

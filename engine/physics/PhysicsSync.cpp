@@ -179,19 +179,19 @@ void rebuild_body(PhysicsState& st, BodyProxy& bp) {
 
 void sync_collider(PhysicsState& st, ColliderProxy& p) {
     Collider& c = *p.collider;
-    Transform* t = c.transform();
+    Transform* t = p.transform;
     uint64_t chain = chain_hash(t);
     bool moved = p.dirty || chain != p.chain || p.epoch != st.body_epoch;
     ColliderShape s = c.shape();
-    int layer = c.gameObject()->layer & 31;
+    int layer = p.object->layer & 31;
     bool trigger = c.isTrigger;
 
     Rigidbody* owner = moved ? find_owner(c) : p.owner;
     bool in_compound = owner && !trigger;
     bool convex = s.kind == ColliderShape::Kind::Mesh && (s.convex || in_compound);
-    shape_key(s, convex, st.key_scratch);
+    ShapeKey key = shape_key(s, convex);
     Vector3 scale = moved ? abs_scale(t->lossyScale()) : p.scale;
-    bool rebuild = p.dirty || !p.shape || st.key_scratch != p.shape_key || scale != p.scale;
+    bool rebuild = p.dirty || !p.shape || key != p.shape_key || scale != p.scale;
     BodyProxy* bp = owner ? PhysicsAccess::proxy(*owner) : nullptr;
     bool replace = rebuild || owner != p.owner || trigger != p.trigger || layer != p.layer ||
                    (in_compound ? p.body != bp : !p.solo);
@@ -200,7 +200,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
         if (rebuild) {
             p.shape = build_shape(p, s, scale, convex);
             p.shape->setUserPointer(&p);
-            p.shape_key = st.key_scratch;
+            p.shape_key = key;
             p.scale = scale;
         }
         p.owner = owner;

@@ -267,6 +267,8 @@ void PhysicsWorld::add(Collider* c) {
     if (c->proxy_) return;
     auto p = std::make_unique<ColliderProxy>();
     p->collider = c;
+    p->transform = c->transform();
+    p->object = c->gameObject();
     p->serial = state_->next_serial++;
     p->index = state_->colliders.size();
     c->proxy_ = p.get();
