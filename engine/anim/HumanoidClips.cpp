@@ -1,0 +1,187 @@
+// The clips are sine cycles over the rest pose. Turning a hanging limb by +x swings it backward, so legs and
+// arms swing forward with negative x; knees bend with positive x, elbows with negative x.
+#include "engine/anim/HumanoidClips.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+namespace {
+
+using B = HumanBodyBones;
+constexpr float kTau = 2 * Mathf::PI;
+
+struct Gait {
+    float stride;      // degrees of leg swing each way
+    float knee;        // degrees of knee bend at its most
+    float arm;         // degrees of arm swing each way
+    float elbow;       // degrees of elbow bend
+    float lean;        // degrees of forward lean of the spine
+    float bob;         // metres of hips bounce
+    float crouch = 0;  // metres the hips sit lower
+};
+
+// One walking cycle: the left leg forward at phase 0.25, the right at 0.75 (each foot strikes about then).
+void gait(const Gait& g, float p, HumanPose& pose) {
+    float s = std::sin(kTau * p);
+    float c = std::cos(kTau * p);
+    float bend = g.crouch > 0 ? g.crouch * 140 : 0;   // knees bent to sit lower
+    pose.turn(B::LeftUpperLeg, -g.stride * s - bend * 0.5f);
+    pose.turn(B::RightUpperLeg, g.stride * s - bend * 0.5f);
+    // The knee folds while its leg swings through, forward of the body.
+    pose.turn(B::LeftLowerLeg, g.knee * std::max(0.0f, c) + bend);
+    pose.turn(B::RightLowerLeg, g.knee * std::max(0.0f, -c) + bend);
+    pose.turn(B::LeftFoot, -bend * 0.5f);
+    pose.turn(B::RightFoot, -bend * 0.5f);
+    pose.turn(B::LeftUpperArm, g.arm * s, 0, -6);
+    pose.turn(B::RightUpperArm, -g.arm * s, 0, 6);
+    pose.turn(B::LeftLowerArm, -g.elbow);
+    pose.turn(B::RightLowerArm, -g.elbow);
+    pose.turn(B::Spine, g.lean);
+    pose.turn(B::Hips, 0, 4 * s * (g.stride / 30));
+    pose.hipsOffset = {0, -g.bob * std::fabs(s) - g.crouch, 0};
+}
+
+AnimationClipPtr make(const char* name, float length, bool loop, std::function<void(float, HumanPose&)> pose,
+                      std::vector<AnimationEvent> events = {}) {
+    auto c = std::make_shared<AnimationClip>();
+    c->name = name;
+    c->length = length;
+    c->loop = loop;
+    c->pose = std::move(pose);
+    c->events = std::move(events);
+    return c;
+}
+
+AnimationClipPtr make_gait(const char* name, float length, Gait g) {
+    return make(name, length, true, [g](float p, HumanPose& pose) { gait(g, p, pose); });
+}
+
+std::vector<AnimationEvent> swim_strokes() { return {{0.25f, "Play_SwimSFX", nullptr}, {0.75f, "Play_SwimSFX", nullptr}}; }
+
+} // namespace
+
+AnimationClipPtr HumanoidClips::Idle() {
+    static AnimationClipPtr c = make("Idle", 3.0f, true, [](float p, HumanPose& pose) {
+        float breathe = std::sin(kTau * p);
+        pose.turn(B::Chest, 1.5f * breathe);
+        pose.turn(B::LeftUpperArm, 0, 0, -5 - breathe);
+        pose.turn(B::RightUpperArm, 0, 0, 5 + breathe);
+        pose.turn(B::LeftLowerArm, -8);
+        pose.turn(B::RightLowerArm, -8);
+        pose.hipsOffset = {0, -0.01f * (1 + breathe) * 0.5f, 0};
+    });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Walk() {
+    static AnimationClipPtr c = make_gait("Walk", 1.1f, {22, 35, 18, 10, 3, 0.02f});
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Run() {
+    static AnimationClipPtr c = make_gait("Run", 0.72f, {38, 80, 35, 70, 10, 0.05f});
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Sprint() {
+    static AnimationClipPtr c = make_gait("Sprint", 0.56f, {48, 100, 50, 85, 16, 0.06f});
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Jump() {
+    static AnimationClipPtr c = make("Jump", 0.4f, false, [](float p, HumanPose& pose) {
+        float tuck = std::sin(Mathf::PI * p);
+        pose.turn(B::LeftUpperLeg, -40 * tuck);
+        pose.turn(B::LeftLowerLeg, 70 * tuck);
+        pose.turn(B::RightUpperLeg, -10 * tuck);
+        pose.turn(B::RightLowerLeg, 30 * tuck);
+        pose.turn(B::LeftUpperArm, -60 * tuck, 0, -20);
+        pose.turn(B::RightUpperArm, -60 * tuck, 0, 20);
+    });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Fall() {
+    static AnimationClipPtr c = make("Fall", 0.8f, true, [](float p, HumanPose& pose) {
+        float flail = std::sin(kTau * p);
+        pose.turn(B::LeftUpperArm, -20 * flail, 0, -70);
+        pose.turn(B::RightUpperArm, 20 * flail, 0, 70);
+        pose.turn(B::LeftUpperLeg, -25 + 10 * flail);
+        pose.turn(B::RightUpperLeg, -10 - 10 * flail);
+        pose.turn(B::LeftLowerLeg, 40);
+        pose.turn(B::RightLowerLeg, 25);
+    });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Land() {
+    static AnimationClipPtr c = make("Land", 0.3f, false, [](float p, HumanPose& pose) {
+        float squat = std::sin(Mathf::PI * p);
+        pose.turn(B::LeftUpperLeg, -45 * squat);
+        pose.turn(B::RightUpperLeg, -45 * squat);
+        pose.turn(B::LeftLowerLeg, 80 * squat);
+        pose.turn(B::RightLowerLeg, 80 * squat);
+        pose.turn(B::Spine, 15 * squat);
+        pose.hipsOffset = {0, -0.2f * squat, 0};
+    });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Crouch() {
+    static AnimationClipPtr c = make("Crouch", 2.0f, true, [](float p, HumanPose& pose) {
+        gait({0, 0, 0, 30, 20, 0, 0.32f}, 0, pose);
+        pose.turn(B::Chest, 2 * std::sin(kTau * p));
+    });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::CrouchWalk() {
+    static AnimationClipPtr c = make_gait("CrouchWalk", 1.2f, {18, 25, 10, 30, 20, 0.01f, 0.32f});
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Wade() {
+    static AnimationClipPtr c = make("Wade", 1.4f, true, [](float p, HumanPose& pose) {
+        gait({18, 45, 0, 20, 8, 0.02f}, p, pose);
+        // Arms held up out of the water.
+        pose.turn(B::LeftUpperArm, -10, 0, -45);
+        pose.turn(B::RightUpperArm, -10, 0, 45);
+    });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::SwimIdle() {
+    static AnimationClipPtr c = make("SwimIdle", 1.6f, true, [](float p, HumanPose& pose) {
+        float s = std::sin(kTau * p);
+        pose.turn(B::LeftUpperArm, -30, 0, -60 + 20 * s);
+        pose.turn(B::RightUpperArm, -30, 0, 60 - 20 * s);
+        pose.turn(B::LeftUpperLeg, -20 * s);
+        pose.turn(B::RightUpperLeg, 20 * s);
+        pose.turn(B::LeftLowerLeg, 30);
+        pose.turn(B::RightLowerLeg, 30);
+        pose.hipsOffset = {0, 0.03f * s, 0};
+    }, swim_strokes());
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::Swim() {
+    static AnimationClipPtr c = make("Swim", 1.2f, true, [](float p, HumanPose& pose) {
+        float s = std::sin(kTau * p);
+        // Lying forward in the water, the head up.
+        pose.turn(B::Hips, 75);
+        pose.turn(B::Neck, -45);
+        pose.turn(B::Head, -20);
+        // Crawl: the arms circle half a cycle apart, the legs flutter.
+        pose.turn(B::LeftUpperArm, -360 * p + 180);
+        pose.turn(B::RightUpperArm, -360 * p);
+        pose.turn(B::LeftUpperLeg, 15 * std::sin(2 * kTau * p));
+        pose.turn(B::RightUpperLeg, -15 * std::sin(2 * kTau * p));
+        pose.hipsOffset = {0, 0.02f * s, 0};
+    }, swim_strokes());
+    return c;
+}
+
+} // namespace engine
