@@ -29,6 +29,8 @@ struct FilterInfo {
     uint32_t layers = 0;     // layers of its colliders
     uint32_t collides = 0;   // layers those collide with
     bool moving = false;     // a body, a trigger riding one, or a collider moved by code
+    bool dynamic = false;    // a body that is not kinematic
+    bool trigger = false;
     bool enabled = true;     // false while the body does not detect collisions
     const BodyProxy* body = nullptr;   // the body it belongs to (pairs within one body never form)
 };

@@ -56,7 +56,8 @@ void detach(PhysicsState& st, ColliderProxy& p) {
 void add_solo(PhysicsState& st, ColliderProxy& p) {
     bool moving = p.owner || p.collider->moves_without_body();
     BodyProxy* owner = p.owner ? PhysicsAccess::proxy(*p.owner) : nullptr;
-    p.filter = {1u << p.layer, st.collides_of(1u << p.layer), moving, !p.owner || p.owner->detectCollisions, owner};
+    p.filter = {1u << p.layer, st.collides_of(1u << p.layer), moving, false, p.trigger,
+                !p.owner || p.owner->detectCollisions, owner};
     int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.solo->setCollisionFlags(flags);
@@ -165,7 +166,7 @@ void rebuild_body(PhysicsState& st, BodyProxy& bp) {
     place_body(bp);
     rb.updateInertiaTensor();
 
-    bp.filter = {layers, st.collides_of(layers), true, bp.detect, &bp};
+    bp.filter = {layers, st.collides_of(layers), true, !bp.kinematic, false, bp.detect, &bp};
     st.world->addRigidBody(&rb);
     if (bp.kinematic) {
         rb.forceActivationState(DISABLE_DEACTIVATION);

@@ -30,6 +30,8 @@ struct LayerFilter : btOverlapFilterCallback {
         const FilterInfo* f1 = filter_of(o1);
         if (!f0 || !f1 || !f0->enabled || !f1->enabled) return false;
         if (!f0->moving && !f1->moving) return false;
+        // Solids meet only when one of them is simulated: kinematic things pass through the static world.
+        if (!f0->dynamic && !f1->dynamic && !f0->trigger && !f1->trigger) return false;
         if (f0->body && f0->body == f1->body) return false;
         if (!(f0->layers & f1->collides)) return false;
         if (o0->getUserIndex() == kSoloObject && o1->getUserIndex() == kSoloObject)

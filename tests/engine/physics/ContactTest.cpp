@@ -166,6 +166,43 @@ TEST_F(ContactTest, CompoundChildContactsGoToTheBodysObject) {
     EXPECT_EQ(groundHeard->last.gameObject(), car);
 }
 
+TEST_F(ContactTest, KinematicBodiesRaiseNoCollisionsWithStaticOnes) {
+    listen(ground());
+    BoxCollider* k = box("Kinematic", {0, 0.4f, 0});
+    body(k)->isKinematic = true;
+    listen(k);
+    SphereCollider* ball = sphere("Ball", {0, 1.5f, 0});   // comes to rest on the kinematic box
+    body(ball);
+    listen(ball);
+    steps(20);
+    Lines l = take();
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(Lines(l.begin(), l.begin() + 2), (Lines{"Kinematic.CollisionEnter(Ball)", "Ball.CollisionEnter(Kinematic)"}));
+    EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& s) { return s.find("Ground") != std::string::npos; }), 0);
+}
+
+TEST_F(ContactTest, TriggerRidingABodyReportsToTheBodyAndLeavesItsOwnBodyAlone) {
+    ground();
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->set_position({0, 2, 0});
+    Rigidbody* rb = car->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    car->AddComponent<BoxCollider>();
+    car->AddComponent<ContactLog>();
+    BoxCollider* sensor = box("Sensor", {0, 2, 2}, {1, 1, 3}, car->transform());
+    sensor->isTrigger = true;
+    listen(box("Post", {0, 2, 6}, {0.5f, 0.5f, 0.5f}));
+    steps(3);
+    EXPECT_TRUE(take().empty());
+    rb->set_velocity({0, 0, 2});
+    steps(100);
+    Lines l = take();
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[0], "Car.TriggerEnter(Post)");
+    EXPECT_EQ(l[1], "Post.TriggerEnter(Sensor)");
+    EXPECT_NEAR(sensor->transform()->position().z - car->transform()->position().z, 2.0f, 1e-3f);
+}
+
 TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetBodiesFallThrough) {
     struct Case {
         const char* name;
