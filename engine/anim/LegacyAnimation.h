@@ -32,6 +32,7 @@ public:
     // Moves the playing clip on by `dt` seconds: samples it and fires the events passed.
     void Advance(float dt);
 
+    bool is_engine_component() const override { return true; }
     void OnEnable() override;
     void OnDisable() override { Stop(); }
     void Update() override;

@@ -23,13 +23,13 @@ void UpdateCheck::CheckVersion() {
 Sequence UpdateCheck::Check() {
     // The first request only tells whether the address answers at all.
     std::shared_ptr<HttpRequest> probe = Http::Get(URL);
-    co_await Wait::until([probe] { return probe->isDone(); });
+    while (!probe->isDone()) co_await Wait::frame();
     if (probe->result() != HttpRequest::Result::Success) {
         Log::info("no internet");
         co_return;
     }
     std::shared_ptr<HttpRequest> fetch = Http::Get(URL);
-    co_await Wait::until([fetch] { return fetch->isDone(); });
+    while (!fetch->isDone()) co_await Wait::frame();
     // A failed fetch after a good probe has no version to compare: offering an update on an error page's
     // text (or on nothing) would be wrong, so it counts as no connection.
     if (fetch->result() != HttpRequest::Result::Success) {
