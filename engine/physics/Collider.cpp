@@ -54,7 +54,12 @@ ColliderBounds from_points(const std::vector<Vector3>& pts) {
 } // namespace
 
 Collider::~Collider() {
-    if (proxy_) PhysicsWorld::get().remove(this, false);
+    PhysicsWorld& w = PhysicsWorld::get();
+    if (proxy_) w.remove(this, false);
+    auto& ignored = w.state().ignored;
+    if (ignored.empty()) return;
+    uint64_t id = handle_id(this);
+    std::erase_if(ignored, [id](const auto& p) { return p.first == id || p.second == id; });
 }
 
 void Collider::OnEnable() { PhysicsWorld::get().add(this); }
