@@ -47,7 +47,7 @@ WaitAwaiter Wait::realtime(float t) {
     return WaitAwaiter{std::move(c)};
 }
 
-WaitAwaiter Wait::until(std::function<bool()> pred) {
+WaitAwaiter Wait::until_fn(std::function<bool()> pred) {
     WaitCondition c{WaitCondition::Kind::Predicate};
     c.predicate = std::move(pred);
     return WaitAwaiter{std::move(c)};

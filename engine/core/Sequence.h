@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/AsyncOperation.h"
@@ -97,7 +98,16 @@ struct Wait {
     static WaitAwaiter frame();
     static WaitAwaiter seconds(float t);      // game time: stands still at time scale 0
     static WaitAwaiter realtime(float t);     // real time
-    static WaitAwaiter until(std::function<bool()> pred);   // checked once per frame
+    // Checked once per frame. The predicate must be a named object: GCC 12 destroys a lambda temporary written
+    // inside a co_await expression twice, so `co_await Wait::until([x] {...})` is refused at compile time.
+    template <class F>
+    static WaitAwaiter until(F& pred) { return until_fn(std::function<bool()>(pred)); }
+    template <class F>
+    static WaitAwaiter until(F&&) {
+        static_assert(std::is_lvalue_reference_v<F>, "give Wait::until a named predicate, not a temporary");
+        return frame();
+    }
+    static WaitAwaiter until_fn(std::function<bool()> pred);
     static WaitAwaiter operation(AsyncOperationPtr op);
 };
 

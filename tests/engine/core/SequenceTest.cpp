@@ -124,3 +124,42 @@ TEST_F(SequenceTest, NamedCallsKeepRunningWhileInactiveAndDieWithTheComponent) {
 }
 
 } // namespace
+
+namespace {
+
+struct Waiter : Component {
+    int done = 0;
+    Sequence UntilShared(std::shared_ptr<int> flag) {
+        auto ready = [flag] { return *flag != 0; };
+        co_await Wait::until(ready);
+        ++done;
+    }
+    Sequence OnOperation(AsyncOperationPtr op) {
+        co_await op;
+        ++done;
+    }
+};
+
+struct SequenceWaitTest : ::testing::Test {
+    void SetUp() override { World::reset(); }
+    void TearDown() override { World::reset(); }
+};
+
+// Predicates and operations that hold shared state must keep it alive exactly as long as the wait.
+TEST_F(SequenceWaitTest, PredicateAndOperationWaitsKeepTheirStateAlive) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    auto flag = std::make_shared<int>(0);
+    auto op = std::make_shared<AsyncOperation>();
+    w->start_sequence(w->UntilShared(flag));
+    w->start_sequence(w->OnOperation(op));
+    for (int i = 0; i < 3; ++i) World::get().frame(0.1f);
+    EXPECT_EQ(w->done, 0);
+    *flag = 1;
+    op->isDone = true;
+    World::get().frame(0.1f);
+    EXPECT_EQ(w->done, 2);
+    EXPECT_EQ(flag.use_count(), 1);
+    EXPECT_EQ(op.use_count(), 1);
+}
+
+} // namespace
