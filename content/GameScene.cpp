@@ -1,9 +1,13 @@
 #include "content/Scenes.h"
 
 #include "content/DataTables.h"
+#include "content/MenuLayout.h"
 #include "content/SoundBanks.h"
 #include "content/UiBuild.h"
+#include "content/world/WorldScenes.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,40 +25,65 @@ namespace content {
 
 namespace {
 
-// The HUD canvas: money, consumable counts, pop-up lines, the shop's close button and the delivery button.
+// The HUD canvas: money, consumable counts, pop-up lines and the delivery button. The shop's close button sits on
+// a canvas of its own, since the HUD canvas is off while the shop is open.
 GameObject* build_hud(Player_Stats* stats) {
     GameObject* hud = make_canvas("HUD", 10);
     stats->main_UI = hud->GetComponent<Canvas>();
-    stats->moneyText = make_text("MoneyText", hud->transform(), "0", 40, Color::rgba8(120, 255, 120));
+    Text* money = make_text("MoneyText", hud->transform(), "0", 44, Color::rgba8(120, 255, 120));
+    money->alignment = TextAnchor::MiddleRight;
+    place(money->gameObject(), {1, 1}, {-200, -60}, {340, 80});
     static const char* misc_names[] = {"MedKitCount", "StaminaCount", "RepairCount"};
-    for (const char* n : misc_names) stats->MISC_Text.emplace_back(make_text(n, hud->transform(), "0", 28));
+    static const char* misc_labels[] = {"Med kits", "Stamina drinks", "Repair kits"};
+    for (int i = 0; i < 3; ++i) {
+        Text* label = make_text(std::string(misc_names[i]) + "Label", hud->transform(), misc_labels[i], 26);
+        label->alignment = TextAnchor::MiddleLeft;
+        place(label->gameObject(), {0, 1}, {150, -50.f - 44 * i}, {240, 40});
+        int held = size_t(i) < stats->MISC.size() ? stats->MISC[size_t(i)].itemCount : 0;
+        Text* count = make_text(misc_names[i], hud->transform(), std::to_string(held), 28);
+        count->alignment = TextAnchor::MiddleLeft;
+        place(count->gameObject(), {0, 1}, {300, -50.f - 44 * i}, {80, 40});
+        stats->MISC_Text.emplace_back(count);
+    }
 
-    auto* popup = GameObject::Create("PopUp_Text", hud->transform())->AddComponent<PopUp_Text>();
-    Text* warning = make_text("Warning", popup->transform(), "", 36);
-    Text* reward = make_text("Reward", popup->transform(), "", 36);
+    GameObject* popup_obj = GameObject::Create("PopUp_Text", hud->transform());
+    stretch(popup_obj);
+    auto* popup = popup_obj->AddComponent<PopUp_Text>();
+    Text* warning = make_text("Warning", popup->transform(), "", 40);
+    place(warning->gameObject(), {0.5f, 0.62f}, {0, 0}, {1400, 80});
+    Text* reward = make_text("Reward", popup->transform(), "", 40);
+    place(reward->gameObject(), {0.5f, 0.72f}, {0, 0}, {1400, 80});
     warning->gameObject()->SetActive(false);
     reward->gameObject()->SetActive(false);
     popup->warningText = warning;
     popup->rewardText = reward;
 
     Ref<Player_Stats> ref(stats);
-    Button* close = make_button("Close_Shop", hud->transform(), "Close Shop");
-    close->onClick.add(stats, [ref] { ref->CloseShop(); });
-    close->gameObject()->SetActive(false);
-    stats->close_Shop = close->gameObject();
-
     Button* deliver = make_button("Deliver_Here", hud->transform(), "Deliver Here");
+    place(deliver->gameObject(), {0.5f, 0}, {0, 140}, {360, 100});
     deliver->onClick.add(stats, [ref] { ref->DeliverVehicle_Here(); });
     deliver->gameObject()->SetActive(false);
     stats->Deliver_Here_Button = deliver->gameObject();
 
-    // The weapon wheel: one segment per weapon id; guns unlock as they are owned.
+    GameObject* shop_controls = make_canvas("ShopControls", 20);
+    Button* close = make_button("Close_Shop", shop_controls->transform(), "Close Shop");
+    place(close->gameObject(), {0, 1}, {170, -70}, {300, 100});
+    close->onClick.add(stats, [ref] { ref->CloseShop(); });
+    close->gameObject()->SetActive(false);
+    stats->close_Shop = close->gameObject();
+
+    // The weapon wheel: one segment per weapon id around a ring; guns unlock as they are owned. It opens from
+    // the combat controls.
     GameObject* wheel_obj = GameObject::Create("Weapon_Wheel", hud->transform());
+    stretch(wheel_obj);
     auto* wheel = wheel_obj->AddComponent<Weapon_Wheel>();
     for (int id = 0; id <= 12; ++id) {
         Button* seg = make_button("Segment_" + std::to_string(id), wheel_obj->transform(), "");
+        float a = 2 * Mathf::PI * float(id) / 13.f;
+        place(seg->gameObject(), {0.5f, 0.5f}, {360 * Mathf::Sin(a), 360 * Mathf::Cos(a)}, {150, 150});
         seg->interactable = id >= 11;   // fists and the melee slot are always there
         auto* img = seg->GetComponent<Image>();
+        img->shape = ImageShape::Circle;
         img->color = wheel->UnselectedColor;
         GameObject::Create("Icon", seg->transform());
         GameObject::Create("Unlocked", seg->transform())->SetActive(id >= 11);
@@ -62,6 +91,7 @@ GameObject* build_hud(Player_Stats* stats) {
         seg->onClick.add(wheel, [w, id] { w->Set_Equip(id); });
         wheel->Weapon.emplace_back(img);
     }
+    wheel_obj->SetActive(false);
     stats->weapon_Wheel = wheel;
     return hud;
 }
@@ -73,10 +103,16 @@ void build_game_scene() {
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
+    auto* cam = camera->AddComponent<Camera>();
+    cam->farClipPlane = 1500;
     camera->transform()->set_position({0, 3, -6});
 
     GameObject* player = GameObject::Create("Player");
     player->tag = "Player";
+    world::Pose spawn = world::player_spawn();
+    player->transform()->SetPositionAndRotation(spawn.position, spawn.rotation);
+    camera->transform()->SetPositionAndRotation(spawn.position + spawn.rotation * Vector3{0, 3, -6},
+                                                spawn.rotation * Quaternion::Euler(12, 0, 0));
     GameObject::Create("PlayerModel", player->transform());
     auto* stats = player->AddComponent<Player_Stats>();
     player->AddComponent<ThirdPersonController>();
