@@ -1,5 +1,6 @@
 // Ray, line, sweep and overlap queries over the Bullet world, with our own layer and trigger tests.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -182,6 +183,8 @@ std::vector<std::pair<uint64_t, RaycastHit>> ray(Vector3 origin, Vector3 directi
     cb.dir = dir;
     cb.length = length;
     cb.all = all;
+    // Bullet's default convex ray test can miss a large box's face by centimetres; GJK lands on it.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     st.world->rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
     return std::move(cb.hits);
 }
