@@ -2,6 +2,7 @@
 
 #include "content/DataTables.h"
 #include "content/MenuLayout.h"
+#include "content/PlayerBuild.h"
 #include "content/SoundBanks.h"
 #include "content/UiBuild.h"
 #include "content/world/WorldScenes.h"
@@ -33,6 +34,7 @@ GameObject* build_hud(Player_Stats* stats) {
     Text* money = make_text("MoneyText", hud->transform(), "0", 44, Color::rgba8(120, 255, 120));
     money->alignment = TextAnchor::MiddleRight;
     place(money->gameObject(), {1, 1}, {-200, -60}, {340, 80});
+    stats->moneyText = money;
     static const char* misc_names[] = {"MedKitCount", "StaminaCount", "RepairCount"};
     static const char* misc_labels[] = {"Med kits", "Stamina drinks", "Repair kits"};
     for (int i = 0; i < 3; ++i) {
@@ -130,6 +132,8 @@ void build_game_scene() {
     stats->usedMisc = GameObject::Create("UsedMisc", player->transform())->AddComponent<ParticleSystem>();
 
     build_hud(stats);
+    world::build_game_world_base();
+    build_player_on_foot(player);
 }
 
 } // namespace content
