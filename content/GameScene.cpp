@@ -3,6 +3,7 @@
 #include "content/DataTables.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
+#include "content/Population.h"
 #include "content/SoundBanks.h"
 #include "content/UiBuild.h"
 #include "content/world/WorldScenes.h"
@@ -134,6 +135,7 @@ void build_game_scene() {
     build_hud(stats);
     world::build_game_world_base();
     build_player_on_foot(player);
+    build_population(player);
 }
 
 } // namespace content

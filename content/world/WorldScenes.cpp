@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/world/WorldLayers.h"
+#include "content/world/WorldNav.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -78,6 +79,7 @@ GameObject* build_world_scene(WorldScene scene) {
     };
     for (const BoxPiece& p : pieces.boxes) add_box(p, group(p.group));
     for (const MeshPiece& p : pieces.meshes) add_mesh(p, group(p.group));
+    add_nav_surface(root, scene);
     return root;
 }
 

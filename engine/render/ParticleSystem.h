@@ -13,9 +13,17 @@ public:
     float duration = 1;        // seconds a play lasts
     bool loop = false;
     int playCount = 0;         // times played, for tests and state dumps
+    int emitCount = 0;         // particles sent out one by one with Emit
 
     void Play() {
         ++playCount;
+        playing_ = true;
+        started_at_ = Time::time;
+    }
+    // A burst of `count` particles from where the system stands now.
+    void Emit(int count) {
+        if (count <= 0) return;
+        emitCount += count;
         playing_ = true;
         started_at_ = Time::time;
     }
@@ -25,6 +33,7 @@ public:
 
     void reflect(Reflect& r) override {
         r.field("playCount", playCount);
+        r.field("emitCount", emitCount);
         r.property("isPlaying", [this] { return isPlaying(); });
         r.method("Play", &ParticleSystem::Play);
         r.method("Stop", &ParticleSystem::Stop);

@@ -1,0 +1,250 @@
+#include "game/population/AIManager.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+void AIManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+
+    sideWalkAreaMask = NavMesh::GetAreaMask("SideWalk");
+    road_AreaMask = NavMesh::GetAreaMask("Road");
+    road_Sidewalk_AreaMask |= sideWalkAreaMask | road_AreaMask;
+
+    _animID_speed = AnimatorStringToHash("speed");
+    _animID_isHurting = AnimatorStringToHash("isHurting");
+    _animID_ID_Weapon = AnimatorStringToHash("id_weapon");
+    _animID_isAiming = AnimatorStringToHash("isAiming");
+    _animID_NPC_mode = AnimatorStringToHash("npc_mode");
+    _animID_attack = AnimatorStringToHash("attack");
+    _animID_shoot = AnimatorStringToHash("shoot");
+    _animID_isGuard = AnimatorStringToHash("isGuard");
+    _animID_injured = AnimatorStringToHash("injured");
+    _animID_action_id = AnimatorStringToHash("action_id");
+    _animID_walk_type = AnimatorStringToHash("walk_type");
+    _animID_fight_id = AnimatorStringToHash("fight_id");
+    _animID_fight_mode = AnimatorStringToHash("fight_mode");
+    _animID_npc_mode = AnimatorStringToHash("npc_mode");
+    _animID_attackR = AnimatorStringToHash("attackR");
+    _animID_hurt_id = AnimatorStringToHash("hurt_id");
+    _animID_hurt = AnimatorStringToHash("hurt");
+}
+
+void AIManager::Update() {
+    if (intro_On) return;
+    float dt = Time::deltaTime;
+    TokenStep(dt);
+    FillStep(dt);
+    ReplaceStep(dt);
+    Player_Pos_WithCity();
+    if (isWanted) PoliceStep();
+}
+
+// Both tokens return on one timer: while both are taken it runs twice as fast, and returning one restarts the
+// count for the other.
+void AIManager::TokenStep(float dt) {
+    if (!ai_once) {
+        ai_onceTimer += dt;
+        if (ai_onceTimer > 3) {
+            ai_onceTimer = 0;
+            ai_once = true;
+        }
+    }
+    if (!canAttack) {
+        ai_onceTimer += dt;
+        if (ai_onceTimer > 4) {
+            ai_onceTimer = 0;
+            canAttack = true;
+        }
+    }
+}
+
+void AIManager::FillStep(float dt) {
+    if (!once) return;
+    if (currentNPC >= maxNPC || playerOutOf_reSpawnRange) {
+        once = false;   // for good: from now on losses are made up from the queue only
+        return;
+    }
+    if (NPC_Prefabs.empty()) {
+        Log::warning("AIManager: no NPC templates, so no pedestrians");
+        once = false;
+        return;
+    }
+    timer += dt;
+    if (timer >= reSpawnTimer) {
+        CreateNPC(NPC_Prefabs[size_t(Random::Range(0, int(NPC_Prefabs.size())))]);
+        timer = 0;
+    }
+}
+
+void AIManager::ReplaceStep(float dt) {
+    // NPCs destroyed while queued (a taxi rider, an NPC of an unloaded scene) would block the queue for good.
+    temp_NPC_List.erase(std::remove_if(temp_NPC_List.begin(), temp_NPC_List.end(),
+                                       [](const Ref<Transform>& t) { return !t; }),
+                        temp_NPC_List.end());
+    if (currentNPC >= maxNPC || playerOutOf_reSpawnRange || temp_NPC_List.empty()) return;
+    timer += dt;
+    if (timer >= reSpawnTimer) {
+        ReSpawnNPC(temp_NPC_List.front().get());
+        timer = 0;
+    }
+}
+
+bool AIManager::FindSpawnPoint(Vector3& point) {
+    if (!player) return false;
+    Vector3 candidate = player->position() + Random::insideUnitSphere() * spawnRadius;
+    NavMeshHit hit;
+    if (!NavMesh::SamplePosition(candidate, hit, spawnRadius, sideWalkAreaMask)) return false;
+    if (Physics::CheckSphere(hit.position, checkRadius, Check_ResSpawn_Layer, QueryTriggerInteraction::Ignore))
+        return false;
+    point = hit.position;
+    return true;
+}
+
+void AIManager::CreateNPC(const Template& NPC) {
+    if (!generateNPC) return;
+    Vector3 point;
+    if (!FindSpawnPoint(point)) return;
+    ++currentNPC;
+    Instantiate(NPC, point, Quaternion::identity());
+}
+
+void AIManager::ReSpawnNPC(Transform* NPC) {
+    if (!generateNPC) return;
+    Log::info("respawning");
+    Vector3 point;
+    if (!FindSpawnPoint(point)) return;
+    if (Vector3::Distance(player->position(), point) <= spawnRadius * 0.25f) return;
+    if (!NPC) return;
+    ++currentNPC;
+    Ref<Transform> entry(NPC);
+    temp_NPC_List.erase(std::find(temp_NPC_List.begin(), temp_NPC_List.end(), entry));
+    NPC->set_position(point);
+    NPC->gameObject()->SetActive(true);
+}
+
+void AIManager::ReadyToRespawn(Transform* temp_NPC) {
+    if (!temp_NPC) return;
+    Ref<Transform> entry(temp_NPC);
+    if (std::find(temp_NPC_List.begin(), temp_NPC_List.end(), entry) != temp_NPC_List.end()) return;
+    temp_NPC_List.push_back(entry);
+    --currentNPC;
+}
+
+bool AIManager::Probability(float probability) { return probability >= Random::value(); }
+
+namespace {
+
+// Moves a shared effect there, facing `facing`, and sends out one particle.
+void emit_one(const Ref<ParticleSystem>& effect, Vector3 at, Vector3 facing) {
+    if (!effect) return;
+    Transform* t = effect->transform();
+    t->set_position(at);
+    t->set_rotation(Quaternion::FromToRotation(Vector3::forward(), facing));
+    effect->Emit(1);
+}
+
+} // namespace
+
+void AIManager::Play_ai_BloodEffect(Transform* tf) {
+    if (tf) emit_one(ai_bloodEffect, tf->position(), -tf->forward());
+}
+
+void AIManager::Play_ai_HitEffect(Transform* tf) {
+    if (tf) emit_one(ai_Vehicle_hitEffect, tf->position(), -tf->forward());
+}
+
+void AIManager::Play_Ground_BloodEffect(Transform* tf) {
+    if (tf) emit_one(ground_bloodEffect, tf->position(), -tf->forward());
+}
+
+void AIManager::PlayVehicleHit_Particle(Vector3 pos) { emit_one(vehicle_hitEffect, pos, Vector3::up()); }
+
+void AIManager::PlayBloodHit_Particle(Vector3 pos) { emit_one(bloodEffect, pos, Vector3::up()); }
+
+void AIManager::reflect(Reflect& r) {
+    r.field("generateNPC", generateNPC);
+    r.field("player", player);
+    r.field("playerIsDriving", playerIsDriving);
+    r.field("playerIsSwimming", playerIsSwimming);
+    r.field("ai_once", ai_once);
+    r.field("ai_onceTimer", ai_onceTimer);
+    r.field("maxNPC", maxNPC);
+    r.field("spawnRadius", spawnRadius);
+    r.field("currentNPC", currentNPC);
+    r.field("canAttack", canAttack);
+    r.field("checkRadius", checkRadius);
+    r.field("Check_ResSpawn_Layer", Check_ResSpawn_Layer);
+    r.field("sideWalkAreaMask", sideWalkAreaMask);
+    r.field("road_AreaMask", road_AreaMask);
+    r.field("road_Sidewalk_AreaMask", road_Sidewalk_AreaMask);
+    r.field("playerOutOf_reSpawnRange", playerOutOf_reSpawnRange);
+    r.field("temp_NPC_List", temp_NPC_List);
+    r.property("queued", [this] { return int(temp_NPC_List.size()); });
+    r.field("reSpawnTimer", reSpawnTimer);
+    r.field("timer", timer);
+    r.field("aimSources", aimSources);
+    r.field("bigCityBound", bigCityBound);
+    r.field("bigCityBound_dist", bigCityBound_dist);
+    r.field("P_In_BigCity", P_In_BigCity);
+    r.field("P_In_Ocean", P_In_Ocean);
+    r.field("smallCityBound", smallCityBound);
+    r.field("smallCityBound_dist", smallCityBound_dist);
+    r.field("once", once);
+    r.field("rewardPoolSize", rewardPoolSize);
+    r.field("isWanted", isWanted);
+    r.field("testingWanted", testingWanted);
+    r.field("isMostWanted", isMostWanted);
+    r.field("bodyCount", bodyCount);
+    r.field("star", star);
+    r.field("wantedTimer", wantedTimer);
+    r.field("checkNearbyPolice_Radius", checkNearbyPolice_Radius);
+    r.field("policeLayer", policeLayer);
+    r.field("maxPolice", maxPolice);
+    r.field("currentPolice", currentPolice);
+    r.field("currentPoliceNavArea", currentPoliceNavArea);
+    r.field("p_timer", p_timer);
+    r.field("spawnPoliceRadius", spawnPoliceRadius);
+    r.field("intro_On", intro_On);
+    r.field("vehicle_hitEffect", vehicle_hitEffect);
+    r.field("bloodEffect", bloodEffect);
+    r.field("ai_bloodEffect", ai_bloodEffect);
+    r.field("ground_bloodEffect", ground_bloodEffect);
+    r.field("ai_Vehicle_hitEffect", ai_Vehicle_hitEffect);
+    r.field("Vehicle_Smoke_Effect", Vehicle_Smoke_Effect);
+    r.field("currentServiceVehicle", currentServiceVehicle);
+    r.field("timeToUnload_Service", timeToUnload_Service);
+    r.field("active_Service_vehicleType", active_Service_vehicleType);
+    r.field("isVehicle_Tutorial", isVehicle_Tutorial);
+    r.field("hitGround", hitGround);
+    r.field("_animID_speed", _animID_speed);
+    r.field("_animID_isHurting", _animID_isHurting);
+    r.field("_animID_ID_Weapon", _animID_ID_Weapon);
+    r.field("_animID_isAiming", _animID_isAiming);
+    r.field("_animID_NPC_mode", _animID_NPC_mode);
+    r.field("_animID_attack", _animID_attack);
+    r.field("_animID_shoot", _animID_shoot);
+    r.field("_animID_isGuard", _animID_isGuard);
+    r.field("_animID_injured", _animID_injured);
+    r.field("_animID_action_id", _animID_action_id);
+    r.field("_animID_walk_type", _animID_walk_type);
+    r.field("_animID_fight_id", _animID_fight_id);
+    r.field("_animID_fight_mode", _animID_fight_mode);
+    r.field("_animID_npc_mode", _animID_npc_mode);
+    r.field("_animID_attackR", _animID_attackR);
+    r.field("_animID_hurt_id", _animID_hurt_id);
+    r.field("_animID_hurt", _animID_hurt);
+    r.method("Probability", &AIManager::Probability);
+}
