@@ -1,0 +1,90 @@
+// The pedestrian population's cost: one frame of the game scene with the big city loaded and 15 pedestrians
+// walking, and the navigation build of each city scene (from scratch and from the tile cache).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/Content.h"
+#include "content/SceneIndices.h"
+#include "content/world/WorldScenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/storage/DataDir.h"
+#include "game/population/AIManager.h"
+
+using namespace engine;
+
+namespace {
+
+const world::WorldScene kCityScenes[] = {world::WorldScene::BigCity1, world::WorldScene::BigCity2,
+                                         world::WorldScene::SmallCity1, world::WorldScene::SmallCity2};
+
+// Builds one city scene's tiles with nothing else loaded; the cache is emptied first unless `cached`.
+void nav_build(benchmark::State& state, bool cached) {
+    Log::set_enabled(false);
+    World::reset();
+    world::WorldScene scene = kCityScenes[state.range(0)];
+    world::build_world_scene(scene);
+    NavWorld& nav = NavWorld::get();
+    NavMesh::SetCacheDirectory({});
+    nav.update();
+    for (auto _ : state) {
+        if (!cached) nav.cache().clear_memory();
+        nav.set_settings(nav.settings());
+        nav.update();
+    }
+    state.SetLabel(std::string(world::scene_name(scene)));
+    state.counters["tiles"] = nav.last_build().tiles;
+    state.counters["polygons"] = nav.last_build().polygons;
+    World::reset();
+}
+
+void BM_NavBuildCityScene(benchmark::State& state) { nav_build(state, false); }
+void BM_NavBuildCitySceneCached(benchmark::State& state) { nav_build(state, true); }
+
+// One frame of the game scene once the population is full, every pedestrian walking somewhere on the sidewalks.
+void BM_PopulationFrame(benchmark::State& state) {
+    Log::set_enabled(false);
+    DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-population");
+    World::reset();
+    SceneManager::ClearRegistry();
+    content::register_scenes();
+    SceneManager::LoadSceneNow(content::kGameScene);
+    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
+        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
+    AIManager* ai = AIManager::Instance.get();
+    ai->intro_On = false;
+    for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
+    auto walkers = World::get().find_all<NavMeshAgent>();
+    auto send_off = [&] {
+        for (NavMeshAgent* a : walkers) {
+            if (a->hasPath() || a->pathPending()) continue;
+            NavMeshHit hit;
+            Vector3 to = a->transform()->position() + Random::insideUnitSphere() * 60.0f;
+            if (NavMesh::SamplePosition(to, hit, 30, ai->sideWalkAreaMask)) a->SetDestination(hit.position);
+        }
+    };
+    for (auto _ : state) {
+        send_off();
+        World::get().frame(1.0f / 60);
+    }
+    state.counters["pedestrians"] = ai->currentNPC;
+    World::reset();
+    std::filesystem::remove_all(DataDir::get());
+    DataDir::set({});
+}
+
+} // namespace
+
+BENCHMARK(BM_PopulationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavBuildCityScene)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavBuildCitySceneCached)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
