@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Image Screenshot::capture(int width, int height) {
-    Image img;
+RgbaImage Screenshot::capture(int width, int height) {
+    RgbaImage img;
     if (width <= 0 || height <= 0) return img;
     img.width = width;
     img.height = height;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using engine::Image;
+using engine::RgbaImage;
 
 constexpr int kWidth = 160, kHeight = 120;
 
@@ -48,7 +48,7 @@ protected:
         return s;
     }
 
-    static void expectColor(const Image& img, int x, int y, std::array<int, 3> rgb, int tolerance, const char* what) {
+    static void expectColor(const RgbaImage& img, int x, int y, std::array<int, 3> rgb, int tolerance, const char* what) {
         const auto p = img.pixel(x, y);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(int(p[size_t(c)]), rgb[size_t(c)], tolerance)
@@ -76,7 +76,7 @@ TEST_F(RenderWindow, BoxUiRectAndTextLandWhereExpected) {
     ui.text("Score 42", {0, 90, float(kWidth), 30}, {.size = 16, .color = {1, 1, 1, 1}});
     ui.end();
 
-    const Image img = engine::Screenshot::capture(size.width, size.height);
+    const RgbaImage img = engine::Screenshot::capture(size.width, size.height);
     if (const char* dir = std::getenv("RENDER_TEST_PNG_DIR")) img.writePng(std::string(dir) + "/render-test.png");
     expectColor(img, kWidth / 2, kHeight / 2, {255, 0, 0}, 2, "box centre");
     expectColor(img, 19, 14, {0, 255, 0}, 2, "ui rect");
@@ -99,7 +99,7 @@ TEST_F(RenderWindow, SunLightsFacesTowardItAndFogHidesFarThings) {
     renderer.draw(box, glm::translate(glm::mat4(1.0f), {20.0f, 0, 60}) * glm::scale(glm::mat4(1.0f), {8, 8, 8}),
                   {1, 1, 1, 1});  // beyond the fog's end
     renderer.end();
-    const Image img = engine::Screenshot::capture(size.width, size.height);
+    const RgbaImage img = engine::Screenshot::capture(size.width, size.height);
     const glm::vec3 lit = glm::vec3(0.2f + 0.8f) * 255.0f;
     expectColor(img, 59, 60, {int(lit.x), int(lit.y), int(lit.z)}, 3, "front face, lit");
     const glm::vec3 p = s.camera.worldToScreen({20, 0, 56}, kWidth, kHeight);
@@ -119,7 +119,7 @@ TEST_F(RenderWindow, MinimapCameraClearsAndDrawsOnlyItsRect) {
     renderer.begin(map);
     renderer.draw(plane, glm::mat4(1.0f), {1, 1, 0, 1});
     renderer.end();
-    const Image img = engine::Screenshot::capture(size.width, size.height);
+    const RgbaImage img = engine::Screenshot::capture(size.width, size.height);
     expectColor(img, kWidth - 10, kHeight - 10, {255, 255, 0}, 2, "inside the minimap");
     expectColor(img, 10, kHeight - 10, {0, 0, 255}, 2, "outside the minimap");
     expectColor(img, kWidth - 10, 10, {0, 0, 255}, 2, "above the minimap");
@@ -147,7 +147,7 @@ TEST_F(RenderWindow, InstancesAndCullingAndDynamicRibbons) {
     }
     EXPECT_EQ(renderer.stats().meshesDrawn, 3);
     EXPECT_EQ(renderer.stats().meshesCulled, 1);
-    const Image img = engine::Screenshot::capture(size.width, size.height);
+    const RgbaImage img = engine::Screenshot::capture(size.width, size.height);
     const engine::RenderCamera cam = setup().camera;
     const auto at = [&](glm::vec3 w) { return cam.worldToScreen(w, kWidth, kHeight); };
     const glm::vec3 left = at({-1.5f, 0, -0.5f}), right = at({1.5f, 0, -0.5f});
@@ -179,7 +179,7 @@ TEST_F(RenderWindow, UiShapesFillsAndDrawOrder) {
     ui.fill({10, 70, 20, 20}, {0, 1, 0, 0.5f});  // later calls paint over earlier ones, with alpha
     ui.fill({50, 60, 40, 40}, {1, 1, 1, 1}, shaped(engine::UiShape::Triangle));
     ui.end();
-    const Image img = engine::Screenshot::capture(size.width, size.height);
+    const RgbaImage img = engine::Screenshot::capture(size.width, size.height);
     expectColor(img, 20, 20, {255, 0, 0}, 2, "circle centre");
     expectColor(img, 2, 2, {0, 0, 255}, 2, "circle corner");
     expectColor(img, 60, 10, {255, 255, 255}, 2, "filled half");

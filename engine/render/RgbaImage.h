@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct Image {
+struct RgbaImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
 

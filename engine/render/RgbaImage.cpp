@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 #include "engine/core/Log.h"
 
@@ -12,13 +12,13 @@
 
 namespace engine {
 
-std::array<std::uint8_t, 4> Image::pixel(int x, int y) const {
+std::array<std::uint8_t, 4> RgbaImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || rgba.size() < size_t(width) * size_t(height) * 4) return {};
     const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-bool Image::writePng(const std::string& path) const {
+bool RgbaImage::writePng(const std::string& path) const {
     if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) {
         Log::error("screenshot: nothing to write to " + path);
         return false;
