@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "content/Content.h"
@@ -27,7 +30,8 @@ namespace {
 
 struct AIManagerTest : ::testing::Test {
     void SetUp() override {
-        DataDir::set(std::filesystem::temp_directory_path() / "citygame-aimanager-test");
+        // Test programs run side by side: a folder of this process's own.
+        DataDir::set(std::filesystem::temp_directory_path() / ("citygame-aimanager-" + std::to_string(getpid())));
         World::reset();
         SceneManager::ClearRegistry();
         content::register_scenes();
@@ -40,7 +44,8 @@ struct AIManagerTest : ::testing::Test {
     }
     void TearDown() override {
         World::reset();
-        std::filesystem::remove_all(DataDir::get());
+        std::error_code ec;
+        std::filesystem::remove_all(DataDir::get(), ec);
         DataDir::set({});
     }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavWorld.h"
@@ -117,7 +119,7 @@ TEST_F(NavMeshQueryTest, TheStreetIsOneMeshAcrossTheTileBorder) {
 }
 
 TEST_F(NavMeshQueryTest, BuiltTilesAreReadBackFromTheDiskCache) {
-    auto dir = std::filesystem::temp_directory_path() / "citygame-navcache-test";
+    auto dir = std::filesystem::temp_directory_path() / ("citygame-navcache-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     NavWorld& nav = NavWorld::get();
     NavMesh::SetCacheDirectory(dir);
