@@ -1,0 +1,186 @@
+// The player on foot: the capsule and its blocker, the jointed figure under "PlayerModel" with its animator,
+// the on-foot controller with its ground check and camera target, the orbit camera, and the swim surface.
+#include "content/PlayerBuild.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/world/CityLayout.h"
+#include "content/world/WorldLayers.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidSkeleton.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MathConvert.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/combat/Shooter_Controller_3rd_Person.h"
+#include "game/player/BasicRigidBodyPush.h"
+#include "game/player/CharacterComponents.h"
+#include "game/player/FixedJoystick.h"
+#include "game/player/Ignore_Collision.h"
+#include "game/player/ThirdPersonController.h"
+#include "game/player/VircamShake.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+const Color kSkin = Color::rgba8(224, 172, 132);
+const Color kShirt = Color::rgba8(52, 96, 170);
+const Color kTrousers = Color::rgba8(48, 48, 60);
+
+Color bone_color(HumanBodyBones b) {
+    using B = HumanBodyBones;
+    switch (b) {
+    case B::Head: case B::Neck: case B::LeftHand: case B::RightHand: case B::LeftLowerArm: case B::RightLowerArm:
+        return kSkin;
+    case B::Hips: case B::LeftUpperLeg: case B::RightUpperLeg: case B::LeftLowerLeg: case B::RightLowerLeg:
+        return kTrousers;
+    case B::LeftFoot: case B::RightFoot: return Color::rgba8(30, 30, 30);
+    default: return kShirt;
+    }
+}
+
+// A capsule from a bone's origin along its segment, in the bone's space; the head a ball.
+std::shared_ptr<const MeshData> limb_mesh(const HumanBoneDesc& d) {
+    float len = d.segment.magnitude();
+    MeshData m = d.bone == HumanBodyBones::Head ? MeshData::sphere(d.thickness)
+                                               : MeshData::capsule(d.thickness, len + 2 * d.thickness, 10, 6);
+    Vector3 dir = d.segment / len;
+    Vector3 mid = d.segment * 0.5f;
+    glm::mat4 place = glm::translate(glm::mat4(1.0f), toGlm(mid)) *
+                      glm::mat4_cast(toGlm(Quaternion::FromToRotation(Vector3::up(), dir)));
+    MeshData out;
+    out.append(m, place);
+    return std::make_shared<const MeshData>(std::move(out));
+}
+
+void draw_figure(const std::array<Transform*, kHumanBoneCount>& bones) {
+    for (const HumanBoneDesc& d : HumanoidSkeleton::bones()) {
+        auto* r = bones[size_t(d.bone)]->gameObject()->AddComponent<MeshRenderer>();
+        r->mesh = limb_mesh(d);
+        r->color = bone_color(d.bone);
+    }
+}
+
+// The floor a swimmer floats on, across the ocean between the two shores; nothing but the player meets it.
+void build_swim_surface() {
+    LayerMask::SetLayerName(kSwimSurfaceLayer, "SwimSurface");
+    for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(kSwimSurfaceLayer, l, l != kPlayerLayer);
+    const world::CityLayout& w = world::layout();
+    float x0 = w.bigCityBound().position.x, x1 = w.smallCityBound().position.x;
+    world::Rect r = w.worldRect();
+    GameObject* o = GameObject::Create("SwimSurface");
+    o->layer = kSwimSurfaceLayer;
+    o->transform()->set_position({(x0 + x1) * 0.5f, kSwimSurfaceTop - 0.5f, (r.zmin + r.zmax) * 0.5f});
+    o->AddComponent<BoxCollider>()->size = {x1 - x0, 1, r.zmax - r.zmin};
+}
+
+GameObject* main_camera() {
+    for (auto& o : World::get().objects())
+        if (o && o->name == "Main Camera" && !o->destroying()) return o.get();
+    return nullptr;
+}
+
+} // namespace
+
+void build_player_on_foot(GameObject* player) {
+    LayerMask::SetLayerName(kPlayerLayer, "Player");
+    player->layer = kPlayerLayer;
+    Transform* pt = player->transform();
+
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->center = {0, 0.93f, 0};
+    cc->radius = 0.28f;
+    cc->height = 1.8f;
+    cc->stepOffset = 0.25f;
+    cc->skinWidth = 0.02f;
+
+    // What other bodies meet: a kinematic capsule the controller's own moves pass through.
+    GameObject* blocker = GameObject::Create("CollisionBlocker", pt);
+    blocker->layer = kPlayerLayer;
+    auto* blockCap = blocker->AddComponent<CapsuleCollider>();
+    blockCap->center = cc->center;
+    blockCap->radius = cc->radius;
+    blockCap->height = cc->height;
+    auto* blockBody = blocker->AddComponent<Rigidbody>();
+    blockBody->isKinematic = true;
+    auto* ignore = player->AddComponent<Ignore_Collision>();
+    ignore->ParentCollider = cc;
+    ignore->collision_Blocker = blockCap;
+
+    Transform* model = pt->Find("PlayerModel");
+    if (!model) model = GameObject::Create("PlayerModel", pt)->transform();
+    draw_figure(HumanoidSkeleton::Build(model));
+    auto* anim = player->AddComponent<Animator>();
+    anim->runtimeAnimatorController = player_animator_controller();
+    Ref<CharacterController> ccRef(cc);
+    anim->moveRoot = [ccRef](Vector3 d, Quaternion) {
+        if (ccRef && ccRef->enabled) ccRef->Move(d);
+    };
+
+    GameObject* groundCheck = GameObject::Create("GroundCheck", pt);
+    // Above the soles, so the footstep ray starts outside the ground it looks for.
+    groundCheck->transform()->set_localPosition({0, 0.1f, 0});
+    GameObject* cameraRoot = GameObject::Create("PlayerCameraRoot", pt);
+    cameraRoot->transform()->set_localPosition({0, 1.375f, 0});
+
+    auto* tpc = player->GetComponent<ThirdPersonController>();
+    if (!tpc) tpc = player->AddComponent<ThirdPersonController>();
+    tpc->shooter_Controller = player->GetComponent<Shooter_Controller_3rd_Person>();
+    tpc->groundCheckPos = groundCheck->transform();
+    tpc->GroundLayers = 1 | (1 << world::kGroundLayer) | (1 << world::kBuildingLayer) | (1 << world::kRoadLayer) |
+                        (1 << world::kSideWalkLayer) | (1 << kSwimSurfaceLayer);
+    tpc->VircamCameraTarget = cameraRoot->transform();
+    tpc->DirectionBlend = 0.5f;
+    tpc->t = 10;
+    tpc->joyStick = World::get().find_first<FixedJoystick>();
+    ClipLibrary& lib = Audio::clips();
+    tpc->footStep_Concrete = lib.bank("footstep_concrete");
+    tpc->footStep_Grass = lib.bank("footstep_grass");
+    tpc->footStep_Water = lib.bank("footstep_water");
+    tpc->swim_clip = lib.bank("swim_stroke");
+    tpc->fall_Hit_Ground = lib.get("land");
+    tpc->hurt_Ground = lib.get("hurt_ground");
+    tpc->jumpLand_Water = lib.get("land_water");
+
+    auto* hub = player->AddComponent<CharacterComponents>();
+    hub->thirdPersonController = tpc;
+    hub->shooter_Controller_3Rd_Person = tpc->shooter_Controller;
+    hub->myCollider = cc;
+    tpc->characterComponents = hub;
+
+    auto* push = player->AddComponent<BasicRigidBodyPush>();
+    push->canPush = true;
+    push->pushLayers = 1;
+
+    // The orbit camera: a follow rig behind the camera target, which the controller turns.
+    GameObject* follow = GameObject::Create("PlayerFollowCamera");
+    auto* vcam = follow->AddComponent<VirtualCamera>();
+    vcam->follow = cameraRoot->transform();
+    vcam->cameraDistance = 4;
+    vcam->shoulderOffset = {0.6f, 0.2f, 0};
+    if (auto* shake = World::get().find_first<VircamShake>()) shake->playerVirtualCamera = vcam;
+    if (GameObject* camera = main_camera()) {
+        if (!camera->GetComponent<Camera>()) camera->AddComponent<Camera>();
+        if (!camera->GetComponent<CameraBrain>()) camera->AddComponent<CameraBrain>();
+        tpc->_mainCamera = camera->transform();
+    }
+
+    build_swim_surface();
+}
+
+} // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+// The player's on-foot build: capsule, humanoid figure and animator, the on-foot controller and its orbit camera.
+#include "engine/anim/AnimatorController.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+constexpr int kPlayerLayer = 12;
+// An invisible floor under the ocean's surface that only the player meets: what keeps a swimmer afloat.
+constexpr int kSwimSurfaceLayer = 13;
+// Where the swimmer floats: just below the height at which swimming starts.
+constexpr float kSwimSurfaceTop = -6.75f;
+
+// The player's animator controller: locomotion, crouch, jump and fall, swimming.
+engine::AnimatorControllerPtr player_animator_controller();
+
+// Gives the player object (named "Player", under a scene with "Main Camera") everything it needs on foot.
+void build_player_on_foot(engine::GameObject* player);
+
+} // namespace content
