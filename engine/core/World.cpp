@@ -380,16 +380,21 @@ SequenceHandle World::start_sequence(Component* host, Sequence seq) {
     raw->state->leaf = raw->seq.handle();
     sequences_.push_back(std::move(r));
     int id = raw->id;
-    RunningSequence* prev = resuming_;
-    resuming_ = raw;
-    raw->state->has_wait = false;
-    raw->state->leaf.resume();
-    resuming_ = prev;
-    if (!raw->state->finished && !raw->state->has_wait) {
-        raw->state->wait = WaitCondition{};
-        raw->state->wait.frame = Time::frameCount;
-    }
+    resume(*raw);
     return id;
+}
+
+// Runs one step; a step that ended without waiting on anything waits for the next frame.
+void World::resume(RunningSequence& r) {
+    RunningSequence* prev = resuming_;
+    resuming_ = &r;
+    r.state->has_wait = false;
+    r.state->leaf.resume();
+    resuming_ = prev;
+    if (!r.state->finished && !r.state->has_wait) {
+        r.state->wait = WaitCondition{};
+        r.state->wait.frame = Time::frameCount;
+    }
 }
 
 bool World::resume_due(RunningSequence& r) {
@@ -409,15 +414,7 @@ void World::run_sequences() {
     for (size_t i = 0; i < sequences_.size(); ++i) {
         RunningSequence* r = sequences_[i].get();
         if (r->cancelled || r->state->finished || !resume_due(*r)) continue;
-        RunningSequence* prev = resuming_;
-        resuming_ = r;
-        r->state->has_wait = false;
-        r->state->leaf.resume();
-        resuming_ = prev;
-        if (!r->state->finished && !r->state->has_wait) {
-            r->state->wait = WaitCondition{};
-            r->state->wait.frame = Time::frameCount;
-        }
+        resume(*r);
     }
 }
 

@@ -106,6 +106,7 @@ private:
     void run_sequences();
     void flush_destroyed();
     bool resume_due(struct RunningSequence& r);
+    void resume(struct RunningSequence& r);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
