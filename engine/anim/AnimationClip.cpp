@@ -24,21 +24,19 @@ void AnimationClip::SampleAnimation(GameObject* go, float time) const {
     binding.Apply(Sample(phase));
 }
 
-void SendAnimationEvent(GameObject& go, const AnimationEvent& e) {
-    if (e.fn) {
-        e.fn();
+void SendAnimationEvent(GameObject& go, const AnimationEvent& e) { SendAnimationEvent(go, e.functionName, e.fn); }
+
+void SendAnimationEvent(GameObject& go, const std::string& functionName, const std::function<void()>& fn) {
+    if (fn) {
+        fn();
         return;
     }
-    for (auto& comp : go.components()) {
-        ReflectFinder f(e.functionName);
-        f.walk(*comp);
-        if (!f.found || f.found->kind() != ReflectNode::Kind::Method) continue;
-        Value result;
-        std::string error;
-        if (!f.found->call({}, result, error)) Log::warning("animation event " + e.functionName + ": " + error);
-        return;
+    std::string error;
+    switch (call_method(go, functionName, &error)) {
+    case CallResult::Called: break;
+    case CallResult::Failed: Log::warning("animation event " + functionName + ": " + error); break;
+    case CallResult::NoReceiver: Log::warning("no receiver for animation event " + functionName + " on " + go.name); break;
     }
-    Log::warning("no receiver for animation event " + e.functionName + " on " + go.name);
 }
 
 } // namespace engine

@@ -41,5 +41,7 @@ using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
 
 // Calls an event's operation on the first component of `go` that reflects one; warns when none does.
 void SendAnimationEvent(GameObject& go, const AnimationEvent& e);
+// The same for any clip's event: `fn` when set, else the operation `functionName`.
+void SendAnimationEvent(GameObject& go, const std::string& functionName, const std::function<void()>& fn);
 
 } // namespace engine

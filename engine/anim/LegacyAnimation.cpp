@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -137,22 +138,7 @@ void LegacyAnimation::fire(float from, float to) {
     fired_ = to;
     for (auto& e : c->events) {
         if (e.time <= from || e.time > to) continue;
-        if (e.fn) {
-            e.fn();
-        } else {
-            bool called = false;
-            for (auto& comp : gameObject()->components()) {
-                ReflectFinder f(e.functionName);
-                f.walk(*comp);
-                if (!f.found || f.found->kind() != ReflectNode::Kind::Method) continue;
-                Value result;
-                std::string error;
-                if (!f.found->call({}, result, error)) Log::warning("animation event " + e.functionName + ": " + error);
-                called = true;
-                break;
-            }
-            if (!called) Log::warning("no receiver for animation event " + e.functionName + " on " + gameObject()->name);
-        }
+        SendAnimationEvent(*gameObject(), e.functionName, e.fn);
         if (playing_ != c) return;   // the event stopped or replaced the clip
     }
 }

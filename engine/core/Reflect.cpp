@@ -7,6 +7,20 @@
 
 namespace engine {
 
+CallResult call_method(GameObject& go, std::string_view name, std::string* error) {
+    for (auto& comp : go.components()) {
+        ReflectFinder f(name);
+        f.walk(*comp);
+        if (!f.found || f.found->kind() != ReflectNode::Kind::Method) continue;
+        Value result;
+        std::string why;
+        if (f.found->call({}, result, why)) return CallResult::Called;
+        if (error) *error = std::move(why);
+        return CallResult::Failed;
+    }
+    return CallResult::NoReceiver;
+}
+
 std::string to_string(const Value& v) {
     if (std::holds_alternative<std::monostate>(v)) return "none";
     if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";

@@ -92,6 +92,13 @@ private:
     std::string name_;
 };
 
+class GameObject;
+
+enum class CallResult { Called, Failed, NoReceiver };
+// Calls the operation `name` (no arguments) of the first component of `go` that reflects one; a failed call
+// leaves its reason in `error`.
+CallResult call_method(GameObject& go, std::string_view name, std::string* error = nullptr);
+
 // Lists every member with its node.
 class ReflectLister : public Reflect {
 public:

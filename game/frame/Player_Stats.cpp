@@ -17,23 +17,11 @@ namespace {
 
 constexpr const char* kNoAdKit = "Clipcast initializer instance not found";
 
-// Components reached by name: the renderer of the marker and the delivered vehicle's set-up call.
+// The marker's renderer, reached by its class name.
 void set_enabled_by_type(GameObject* o, const std::string& type, bool on) {
     if (!o) return;
     for (auto& c : o->components())
         if (c->type_name() == type) c->enabled = on;
-}
-
-bool call_on_object(GameObject* o, const std::string& method) {
-    for (auto& c : o->components()) {
-        ReflectFinder f(method);
-        f.walk(*c);
-        if (!f.found) continue;
-        Value result;
-        std::string error;
-        if (f.found->call({}, result, error)) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -208,7 +196,7 @@ void Player_Stats::DeliverVehicle_Here() {
         return;
     }
     GameObject* v = Instantiate(Vehicles_[size_t(vehicle_Id)], inst_Pos->position(), inst_Pos->rotation());
-    if (v) call_on_object(v, "SetUp_Vehicle_To_Deliver");
+    if (v) call_method(*v, "SetUp_Vehicle_To_Deliver");
 }
 
 void Player_Stats::Show_Ads() {
