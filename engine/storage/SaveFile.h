@@ -1,6 +1,7 @@
 #pragma once
 // The game's save data: typed values by key in save.json in the data dir, each save durable on return.
-// Values go through nlohmann::json's to_json/from_json, so a saved record defines those beside itself.
+// Values go through nlohmann::json's to_json/from_json, so a saved record defines those beside itself
+// (record_to_json and record_from_json in ReflectedJson.h write them from its reflect()).
 #include <cstdint>
 #include <exception>
 #include <type_traits>
