@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/ReflectedJson.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/Button.h"
 
@@ -359,7 +360,7 @@ bool Console::read(const std::string& path, Value& out, std::string& error) {
     if (!resolve(roots_, path, r, error)) return false;
     if (r.is_json) { out = r.json_value; return true; }
     if (r.node->kind() == ReflectNode::Kind::Array) { out = Value((long long)r.node->size()); return true; }
-    if (r.node->kind() == ReflectNode::Kind::Record) { out = Value(dump_node_json(*r.node).dump()); return true; }
+    if (r.node->kind() == ReflectNode::Kind::Record) { out = Value(reflected_to_json(*r.node).dump()); return true; }
     if (r.node->kind() == ReflectNode::Kind::Method) { error = path + " is an operation"; return false; }
     out = r.node->get();
     return true;

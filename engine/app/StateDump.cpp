@@ -2,27 +2,11 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/storage/ReflectedJson.h"
 
 namespace engine {
 
 namespace {
-nlohmann::json value_json(const Value& v) {
-    if (auto* b = std::get_if<bool>(&v)) return *b;
-    if (auto* i = std::get_if<long long>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    return nullptr;
-}
-
-nlohmann::json members_json(const ReflectNode& node) {
-    ReflectLister l;
-    node.members(l);
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [name, child] : l.members)
-        if (child->kind() != ReflectNode::Kind::Method) j[name] = dump_node_json(*child);
-    return j;
-}
-
 nlohmann::json object_json(GameObject& o) {
     nlohmann::json j;
     j["name"] = o.name;
@@ -44,31 +28,11 @@ nlohmann::json object_json(GameObject& o) {
 }
 } // namespace
 
-nlohmann::json dump_node_json(const ReflectNode& node) {
-    switch (node.kind()) {
-    case ReflectNode::Kind::Scalar: return value_json(node.get());
-    case ReflectNode::Kind::Record: return members_json(node);
-    case ReflectNode::Kind::Array: {
-        nlohmann::json a = nlohmann::json::array();
-        for (size_t i = 0; i < node.size(); ++i)
-            if (auto e = node.element(i)) a.push_back(dump_node_json(*e));
-        return a;
-    }
-    case ReflectNode::Kind::Method: return nullptr;
-    }
-    return nullptr;
-}
-
 nlohmann::json dump_component_json(Component& c) {
     nlohmann::json j;
     j["type"] = c.type_name();
     j["enabled"] = bool(c.enabled);
-    ReflectLister l;
-    l.walk(c);
-    nlohmann::json fields = nlohmann::json::object();
-    for (auto& [name, child] : l.members)
-        if (child->kind() != ReflectNode::Kind::Method) fields[name] = dump_node_json(*child);
-    j["fields"] = fields;
+    j["fields"] = fields_to_json(c);
     return j;
 }
 

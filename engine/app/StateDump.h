@@ -6,7 +6,6 @@
 
 namespace engine {
 
-nlohmann::json dump_node_json(const ReflectNode& node);
 nlohmann::json dump_component_json(Component& c);
 nlohmann::json dump_world_json();
 
