@@ -22,16 +22,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void BM_GameSceneFrame(benchmark::State& state) {
+// A hidden window without vsync or sound; none (and the benchmark skipped) where OpenGL is not to be had.
+auto open_hidden(benchmark::State& state) {
     engine::WindowPresenter::Options w;
     w.hidden = true;
     w.vsync = false;
     w.sound = false;
     auto presenter = engine::WindowPresenter::Open(w);
-    if (!presenter) {
-        state.SkipWithError("no OpenGL window (set SDL_VIDEODRIVER=offscreen or run under a display)");
-        return;
-    }
+    if (!presenter) state.SkipWithError("no OpenGL window (set SDL_VIDEODRIVER=offscreen or run under a display)");
+    return presenter;
+}
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    auto presenter = open_hidden(state);
+    if (!presenter) return;
     const auto dir = std::filesystem::temp_directory_path() / "citygame-bench-render";
     std::filesystem::remove_all(dir);
     engine::AppOptions o;
@@ -66,15 +70,8 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 // The drawing alone, for a block of boxes in four shapes seen by one camera: how the instanced batches scale.
 void BM_DrawRenderers(benchmark::State& state) {
     engine::World::reset();
-    engine::WindowPresenter::Options w;
-    w.hidden = true;
-    w.vsync = false;
-    w.sound = false;
-    auto presenter = engine::WindowPresenter::Open(w);
-    if (!presenter) {
-        state.SkipWithError("no OpenGL window (set SDL_VIDEODRIVER=offscreen or run under a display)");
-        return;
-    }
+    auto presenter = open_hidden(state);
+    if (!presenter) return;
     using engine::MeshData;
     const std::shared_ptr<const MeshData> meshes[] = {
         std::make_shared<const MeshData>(MeshData::box({1, 1, 1})),
