@@ -101,13 +101,20 @@ void App::boot(const AppOptions& o) {
     if (!o.dataDir.empty()) DataDir::set(o.dataDir);
     Random::InitState(o.seed);
     SceneManager::Install();
-    static bool hooks = false;
-    if (!hooks) {
-        hooks = true;
-        World::get().add_hook(FramePhase::Input, [] {
+    // The program's input step lives as long as this boot: a test's World::reset() takes it away, so test
+    // programs that step input themselves are not stepped twice after one that booted the program.
+    if (input_hook_ == 0) {
+        input_hook_ = World::get().add_hook(FramePhase::Input, [] {
             Input::BeginFrame();
             Http::Poll();
         });
+        if (!reset_hook_installed_) {
+            reset_hook_installed_ = true;
+            World::get().add_reset_hook([this] {
+                if (input_hook_) World::get().remove_hook(input_hook_);
+                input_hook_ = 0;
+            });
+        }
     }
     if (registerContent) registerContent();
     int start = 0;

@@ -58,6 +58,8 @@ private:
     std::unique_ptr<Presenter> presenter_;
     bool quit_ = false;
     double last_time_ = 0;
+    int input_hook_ = 0;
+    bool reset_hook_installed_ = false;
 };
 
 } // namespace engine
