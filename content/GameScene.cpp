@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/DataTables.h"
+#include "content/HudBuild.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
 #include "content/Population.h"
@@ -132,10 +133,12 @@ void build_game_scene() {
     stats->rewardCollected = GameObject::Create("RewardCollected", player->transform())->AddComponent<ParticleSystem>();
     stats->usedMisc = GameObject::Create("UsedMisc", player->transform())->AddComponent<ParticleSystem>();
 
-    build_hud(stats);
+    GameObject* hud = build_hud(stats);
     world::build_game_world_base();
     build_player_on_foot(player);
     build_population(player);
+    build_game_hud(hud, player, camera);
+    build_intro(hud, player);
 }
 
 } // namespace content

@@ -121,6 +121,9 @@ TEST_F(AIManagerTest, SceneBitsOfTheCombinedMaskStayAndASecondManagerRemovesItse
 }
 
 TEST_F(AIManagerTest, TheIntroHoldsEverythingBack) {
+    // The scene's intro clears the flag as soon as the city is in: hold it as if the intro never got there.
+    GameObject::Find("Game_Intro")->SetActive(false);
+    ai->intro_On = true;
     ai->ai_once = false;
     frames(600);
     EXPECT_EQ(ai->currentNPC, 0);
