@@ -1,0 +1,618 @@
+#include "engine/physics/WheelCollider.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+void WheelFrictionCurve::reflect(Reflect& r) {
+    r.field("extremumSlip", extremumSlip);
+    r.field("extremumValue", extremumValue);
+    r.field("asymptoteSlip", asymptoteSlip);
+    r.field("asymptoteValue", asymptoteValue);
+    r.field("stiffness", stiffness);
+}
+
+void JointSpring::reflect(Reflect& r) {
+    r.field("spring", spring);
+    r.field("damper", damper);
+    r.field("targetPosition", targetPosition);
+}
+
+namespace {
+
+// Slips are measured against at least this ground speed (m/s), so a car at rest reads calm tyres.
+constexpr float kSlipSpeedFloor = 0.1f;
+// Passes over the wheels of one body: each wheel's push changes what the others feel.
+constexpr int kSolverPasses = 6;
+// A sleeping car wakes when a wheel's travel changes by more than this.
+constexpr float kWakeTravel = 1e-3f;
+
+float toward_zero(float w, float by) { return w > 0 ? std::max(0.0f, w - by) : std::min(0.0f, w + by); }
+
+// The minimum of ½xᵀAx + gᵀx over lo <= x <= hi, for a symmetric positive definite 2×2 A: the one point
+// where each free gradient is zero and each held bound's gradient points out of the box.
+std::array<float, 2> box_minimum(const float (&A)[2][2], const float (&g)[2], const float (&lo)[2],
+                                 const float (&hi)[2]) {
+    const float gtol = 1e-4f * (std::abs(g[0]) + std::abs(g[1])) + 1e-7f;
+    for (int m0 = 0; m0 < 3; ++m0)
+        for (int m1 = 0; m1 < 3; ++m1) {
+            const int mode[2] = {m0, m1};   // 0 free, 1 at lo, 2 at hi
+            float x[2] = {0, 0};
+            for (int i = 0; i < 2; ++i) x[i] = mode[i] == 1 ? lo[i] : hi[i];
+            if (m0 == 0 && m1 == 0) {
+                float det = A[0][0] * A[1][1] - A[0][1] * A[1][0];
+                x[0] = (-g[0] * A[1][1] + g[1] * A[0][1]) / det;
+                x[1] = (-g[1] * A[0][0] + g[0] * A[1][0]) / det;
+            } else if (m0 == 0) {
+                x[0] = -(g[0] + A[0][1] * x[1]) / A[0][0];
+            } else if (m1 == 0) {
+                x[1] = -(g[1] + A[1][0] * x[0]) / A[1][1];
+            }
+            bool ok = true;
+            for (int i = 0; i < 2 && ok; ++i) {
+                float grad = A[i][0] * x[0] + A[i][1] * x[1] + g[i];
+                float xtol = 1e-5f * (std::abs(lo[i]) + std::abs(hi[i])) + 1e-9f;
+                if (mode[i] == 0) ok = x[i] >= lo[i] - xtol && x[i] <= hi[i] + xtol;
+                else if (mode[i] == 1) ok = grad >= -gtol;
+                else ok = grad <= gtol;
+            }
+            if (ok) return {std::clamp(x[0], lo[0], hi[0]), std::clamp(x[1], lo[1], hi[1])};
+        }
+    // Rounding left no exact case: projected Gauss-Seidel gets there.
+    float x[2] = {0, 0};
+    for (int it = 0; it < 64; ++it)
+        for (int i = 0; i < 2; ++i)
+            x[i] = std::clamp(x[i] - (A[i][0] * x[0] + A[i][1] * x[1] + g[i]) / A[i][i], lo[i], hi[i]);
+    return {x[0], x[1]};
+}
+
+// Shares `total` among wheels at `at` (the body's own x and z, about its centre of mass) so that their
+// weights balance about that centre, as evenly as that allows.
+void share_mass(float total, const std::vector<std::array<float, 2>>& at, std::vector<float>& out) {
+    const size_t n = at.size();
+    out.assign(n, 0.0f);
+    if (n == 0) return;
+    const double mean = double(total) / double(n);
+    // Least change from the even share under the balance conditions: m_i = mean + l0 + l1 x_i + l2 z_i.
+    double A[3][3] = {{double(n), 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    for (const auto& p : at) {
+        double v[3] = {1, p[0], p[1]};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (i || j) A[i][j] += v[i] * v[j];
+    }
+    double b[3] = {0, -mean * A[0][1], -mean * A[0][2]};
+    // Wheels in a line leave a direction free: a touch of regularisation keeps the system solvable.
+    const double eps = 1e-6 * (A[0][0] + A[1][1] + A[2][2]);
+    for (int i = 0; i < 3; ++i) A[i][i] += eps;
+    for (int c = 0; c < 3; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 3; ++r)
+            if (std::abs(A[r][c]) > std::abs(A[pivot][c])) pivot = r;
+        std::swap(A[c], A[pivot]);
+        std::swap(b[c], b[pivot]);
+        for (int r = c + 1; r < 3; ++r) {
+            double f = A[r][c] / A[c][c];
+            for (int k = c; k < 3; ++k) A[r][k] -= f * A[c][k];
+            b[r] -= f * b[c];
+        }
+    }
+    double l[3];
+    for (int c = 2; c >= 0; --c) {
+        double s = b[c];
+        for (int k = c + 1; k < 3; ++k) s -= A[c][k] * l[k];
+        l[c] = s / A[c][c];
+    }
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double m = std::max(0.0, mean + l[0] + l[1] * at[i][0] + l[2] * at[i][1]);
+        out[i] = float(m);
+        sum += m;
+    }
+    if (sum <= 0 || !std::isfinite(sum)) out.assign(n, float(mean));
+    else
+        for (float& m : out) m = float(m * total / sum);
+}
+
+// Broadphase candidates along a ray, in the order the tree gives them.
+struct Candidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>& out;
+    explicit Candidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct GroundHit {
+    ColliderProxy* collider = nullptr;
+    float fraction = 1;   // along the ray, 0 to 1
+    btVector3 normal{0, 1, 0};
+};
+
+// Where from + t·d (t in [0, 1]) enters a box; false when it misses or starts inside.
+bool enter_box(const btBoxShape& box, const btTransform& at, const btVector3& from, const btVector3& d, float& t,
+               btVector3& normal) {
+    const btTransform inv = at.inverse();
+    const btVector3 o = inv(from), v = inv.getBasis() * d, half = box.getHalfExtentsWithMargin();
+    float lo = -1e30f, hi = 1e30f;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(v[i]) < 1e-12f) {
+            if (std::abs(o[i]) > half[i]) return false;
+            continue;
+        }
+        float t1 = (-half[i] - o[i]) / v[i], t2 = (half[i] - o[i]) / v[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > lo) {
+            lo = t1;
+            axis = i;
+        }
+        hi = std::min(hi, t2);
+        if (lo > hi) return false;
+    }
+    if (axis < 0 || lo <= 0 || lo > 1) return false;
+    btVector3 n(0, 0, 0);
+    n[axis] = v[axis] > 0 ? -1.0f : 1.0f;
+    normal = at.getBasis() * n;
+    t = lo;
+    return true;
+}
+
+bool enter_sphere(const btSphereShape& sphere, const btTransform& at, const btVector3& from, const btVector3& d,
+                  float& t, btVector3& normal) {
+    const btVector3 o = from - at.getOrigin();
+    const float r = sphere.getRadius();
+    const float a = d.length2(), b = o.dot(d), c = o.length2() - r * r;
+    if (c <= 0 || a <= 0) return false;
+    const float disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    if (t <= 0 || t > 1) return false;
+    normal = (o + d * t).normalized();
+    return true;
+}
+
+// The nearest solid under a wheel, skipping triggers, the wheel's own body and layers its layer ignores.
+// Boxes and spheres are met exactly: Bullet's convex ray tests land centimetres off their faces, or miss
+// very large boxes altogether, and a spring reads every millimetre.
+struct GroundQuery {
+    uint32_t mask = 0;
+    const btCollisionObject* own = nullptr;
+    const Rigidbody* body = nullptr;
+    btVector3 from, to;
+
+    void run(PhysicsState& st, std::vector<const btCollisionObject*>& scratch, GroundHit& best) const {
+        scratch.clear();
+        Candidates cb(scratch);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+        }
+        cb.m_lambda_max = dir.dot(to - from);
+        st.broadphase->rayTest(from, to, cb);
+        for (const btCollisionObject* o : scratch) {
+            if (o == own) continue;
+            const FilterInfo* f = filter_of(o);
+            if (!f || !f->enabled || f->trigger || !(f->layers & mask)) continue;
+            const btCollisionShape* shape = o->getCollisionShape();
+            if (const auto* compound = shape && shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr) {
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    leaf(o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), best);
+            } else if (shape) {
+                leaf(o, shape, o->getWorldTransform(), best);
+            }
+        }
+    }
+
+private:
+    bool usable(const ColliderProxy* p) const {
+        return p && !p->trigger && p->collider && PhysicsAccess::proxy(*p->collider) == p &&
+               ((mask >> p->layer) & 1u) && !(body && p->owner == body);
+    }
+
+    void leaf(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& at, GroundHit& best) const {
+        ColliderProxy* p = collider_of_shape(shape);
+        if (!p) p = collider_of(o, -1);
+        if (!usable(p)) return;
+        const btVector3 d = to - from;
+        float t = 1;
+        btVector3 n;
+        bool hit = false;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            hit = enter_box(*static_cast<const btBoxShape*>(shape), at, from, d, t, n);
+        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            hit = enter_sphere(*static_cast<const btSphereShape*>(shape), at, from, d, t, n);
+        } else {
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to),
+                                            const_cast<btCollisionObject*>(o), shape, at, cb);
+            // A ray that starts inside something cannot tell where its surface is.
+            hit = cb.hasHit() && cb.m_closestHitFraction > 0;
+            t = cb.m_closestHitFraction;
+            n = cb.m_hitNormalWorld;
+        }
+        if (!hit || t >= best.fraction) return;
+        best.collider = p;
+        best.fraction = t;
+        best.normal = n;
+    }
+};
+
+btVector3 point_velocity(const btRigidBody* b, const btVector3& p) {
+    return b ? b->getVelocityInLocalPoint(p - b->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+
+float inverse_mass(const btRigidBody* b, const btVector3& p, const btVector3& dir) {
+    return b ? b->computeImpulseDenominator(p, dir) : 0.0f;
+}
+
+} // namespace
+
+// One physics step of every enabled wheel, body by body.
+struct WheelStep {
+    // One wheel's reading of the ground and its share of the solve.
+    struct Contact {
+        WheelCollider* wheel = nullptr;
+        Vector3 top, up, forward;    // the suspension's top and axis; the steered rolling direction
+        float extension = 0;
+        float sprung = 0;
+        bool grounded = false;
+        ColliderProxy* ground = nullptr;
+        btRigidBody* ground_body = nullptr;   // the ground's body, if it moves
+        bool ground_dynamic = false;
+        btVector3 point, normal, at, along, side;   // contact, ground normal, where forces act, tyre axes
+        float load = 0;
+        float radius = 0, inertia = 0, omega = 0;
+        float long_limit = 0, side_limit = 0, brake_limit = 0;   // impulse bounds this step
+        float kf = 0, ks = 0;                                     // inverse masses along the tyre axes
+        float pushed = 0, braked = 0, slid = 0;                   // impulses so far
+        float forward_slip = 0, sideways_slip = 0;
+    };
+
+    // Scratch kept between steps.
+    std::vector<std::pair<size_t, WheelCollider*>> order;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Contact> contacts;
+    std::vector<std::array<float, 2>> spots;
+    std::vector<float> shares;
+    std::vector<const btCollisionObject*> candidates;
+
+    void run(const std::vector<WheelCollider*>& wheels) {
+        PhysicsState& st = PhysicsWorld::get().state();
+        order.clear();
+        bodies.clear();
+        for (WheelCollider* w : wheels) {
+            Rigidbody* b = w->attachedRigidbody();
+            size_t i = size_t(std::find(bodies.begin(), bodies.end(), b) - bodies.begin());
+            if (i == bodies.size()) bodies.push_back(b);
+            order.push_back({i, w});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t s = 0; s < order.size();) {
+            size_t e = s;
+            while (e < order.size() && order[e].first == order[s].first) ++e;
+            solve(st, bodies[order[s].first], s, e);
+            s = e;
+        }
+    }
+
+    void solve(PhysicsState& st, Rigidbody* body, size_t from, size_t to) {
+        const float dt = Time::fixedDeltaTime;
+        BodyProxy* bp = body ? PhysicsAccess::proxy(*body) : nullptr;
+        btRigidBody* rb = bp && bp->rb && bp->in_world ? bp->rb.get() : nullptr;
+        const bool simulated = rb && !rb->isStaticOrKinematicObject() && rb->getInvMass() > 0;
+
+        contacts.clear();
+        for (size_t i = from; i < to; ++i) contacts.push_back(cast(st, *order[i].second, body, rb));
+        if (simulated) spread_weight(*rb);
+
+        if (simulated && !rb->isActive()) {
+            if (!stirred()) return;   // parked and nothing under it changed: let it sleep
+            rb->activate(true);
+        }
+
+        int bottomed = 0;
+        for (Contact& c : contacts) bottomed += c.grounded && c.extension <= 0;
+        // Every spring reads the same moment before any of them pushes.
+        if (simulated) {
+            for (Contact& c : contacts)
+                if (c.grounded) carry(c, rb, bottomed, dt);
+            for (Contact& c : contacts)
+                if (c.load > 0) apply(c, rb, c.normal * (c.load * dt));
+        }
+        for (Contact& c : contacts) prepare(c, rb, simulated, dt);
+        if (simulated)
+            for (int pass = 0; pass < kSolverPasses; ++pass)
+                for (Contact& c : contacts)
+                    if (c.grounded) grip(c, rb);
+        for (Contact& c : contacts) finish(c, dt);
+    }
+
+    Contact cast(PhysicsState& st, WheelCollider& w, Rigidbody* body, btRigidBody* rb) {
+        Contact c;
+        c.wheel = &w;
+        const Transform* t = w.transform();
+        Quaternion rot = t->rotation();
+        c.up = rot * Vector3::up();
+        c.top = t->TransformPoint(w.center);
+        c.forward = rot * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
+        const float travel = std::max(0.0f, w.suspensionDistance);
+        const float radius = std::max(0.0f, w.radius);
+        c.extension = travel;
+
+        // The ray starts a radius above the top, so a wheel pressed up into a kerb still finds it and
+        // pushes the body out at full compression.
+        const float length = travel + 2 * radius;
+        if (length <= 0) return c;
+        GroundQuery q;
+        q.mask = st.layer_collides[w.gameObject()->layer & 31];
+        q.own = rb;
+        q.body = body;
+        q.from = to_bt(c.top + c.up * radius);
+        q.to = q.from - to_bt(c.up) * length;
+        GroundHit hit;
+        q.run(st, candidates, hit);
+        if (!hit.collider) return c;
+
+        const float reach = hit.fraction * length;
+        c.grounded = true;
+        c.ground = hit.collider;
+        c.extension = std::clamp(reach - 2 * radius, 0.0f, travel);
+        c.point = q.from - to_bt(c.up) * reach;
+        c.normal = hit.normal.length2() > 0 ? hit.normal.normalized() : to_bt(c.up);
+        c.at = c.point + to_bt(c.up) * w.forceAppPointDistance;
+        if (BodyProxy* g = hit.collider->body; g && g->rb && g->in_world) {
+            c.ground_body = g->rb.get();
+            c.ground_dynamic = !c.ground_body->isStaticOrKinematicObject() && c.ground_body->getInvMass() > 0;
+        }
+        btVector3 f = to_bt(c.forward);
+        f -= c.normal * c.normal.dot(f);
+        if (f.length2() < 1e-8f) f = to_bt(rot * Vector3::right()).cross(c.normal);
+        c.along = f.normalized();
+        c.side = c.normal.cross(c.along);
+        return c;
+    }
+
+    // Sprung masses: the body's weight shared so that the wheels balance it about its centre of mass.
+    void spread_weight(const btRigidBody& rb) {
+        const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+        const btVector3 com = rb.getCenterOfMassPosition();
+        spots.clear();
+        for (const Contact& c : contacts) {
+            btVector3 local = basis.transpose() * (to_bt(c.top) - com);
+            spots.push_back({local.x(), local.z()});
+        }
+        share_mass(1.0f / rb.getInvMass(), spots, shares);
+        for (size_t i = 0; i < contacts.size(); ++i) contacts[i].sprung = shares[i];
+    }
+
+    // A sleeping body stays asleep unless a motor pushes or the ground under a wheel changed.
+    bool stirred() {
+        for (const Contact& c : contacts) {
+            const WheelCollider& w = *c.wheel;
+            if (w.motorTorque != 0 || c.grounded != w.grounded_) return true;
+            if (c.grounded && (!w.ground_ || w.ground_.get() != c.ground->collider)) return true;
+            if (std::abs(c.extension - w.extension_) > kWakeTravel) return true;
+        }
+        return false;
+    }
+
+    static btVector3 relative_velocity(const Contact& c, const btRigidBody* rb) {
+        return point_velocity(rb, c.at) - point_velocity(c.ground_body, c.at);
+    }
+
+    static void apply(Contact& c, btRigidBody* rb, const btVector3& impulse) {
+        rb->applyImpulse(impulse, c.at - rb->getCenterOfMassPosition());
+        if (c.ground_dynamic) {
+            c.ground_body->applyImpulse(-impulse, c.at - c.ground_body->getCenterOfMassPosition());
+            c.ground_body->activate(true);
+        }
+    }
+
+    // The suspension: the wheel's share of weight, a spring about the rest point and a damper on the
+    // closing speed, pushing along the ground's normal; never pulling.
+    static void carry(Contact& c, const btRigidBody* rb, int bottomed, float dt) {
+        const WheelCollider& w = *c.wheel;
+        const JointSpring& s = w.suspensionSpring;
+        const float travel = std::max(0.0f, w.suspensionDistance);
+        const float compression = travel - c.extension;
+        const float rest = travel * Mathf::Clamp01(s.targetPosition);
+        // The travel shortens as the body nears the ground's plane; sliding along that plane changes nothing.
+        const float facing = std::max(0.1f, float(to_bt(c.up).dot(c.normal)));
+        const float closing = -relative_velocity(c, rb).dot(c.normal) / facing;
+        // A damper stronger than the carried mass can take in one step would flip the motion over.
+        float damper = std::max(0.0f, s.damper);
+        if (c.sprung > 0) damper = std::min(damper, c.sprung / dt);
+        float force = c.sprung * std::max(0.0f, -Vector3::Dot(Physics::gravity, c.up)) +
+                      std::max(0.0f, s.spring) * (compression - rest) + damper * closing;
+        // At full compression the wheels stop the closing motion between them.
+        if (c.extension <= 0 && closing > 0 && bottomed > 0) {
+            float k = inverse_mass(rb, c.at, c.normal) + (c.ground_dynamic ? inverse_mass(c.ground_body, c.at, c.normal) : 0);
+            if (k > 0) force += closing / (k * dt * float(bottomed));
+        }
+        c.load = std::isfinite(force) ? std::max(0.0f, force) : 0.0f;
+    }
+
+    // Motor, damping and brake bounds on the spin; the slips and the grip they allow this step.
+    static void prepare(Contact& c, const btRigidBody* rb, bool simulated, float dt) {
+        const WheelCollider& w = *c.wheel;
+        c.radius = std::max(w.radius, 0.01f);
+        c.inertia = std::max(0.5f * w.mass * c.radius * c.radius, 1e-4f);
+        float omega = std::isfinite(w.omega_) ? w.omega_ : 0.0f;
+        omega += w.motorTorque * dt / c.inertia;
+        omega /= 1 + std::max(0.0f, w.wheelDampingRate) * dt / c.inertia;
+        c.brake_limit = std::abs(w.brakeTorque) * dt;
+        const float braked = toward_zero(omega, c.brake_limit / c.inertia);
+        if (!c.grounded || !simulated) {
+            c.omega = braked;
+            if (c.grounded) measure_slip(c, rb, braked);
+            return;
+        }
+        c.omega = omega;
+        measure_slip(c, rb, braked);
+        c.long_limit = w.forwardFriction.Evaluate(c.forward_slip) * c.load * dt;
+        c.side_limit = w.sidewaysFriction.Evaluate(c.sideways_slip) * c.load * dt;
+        const btRigidBody* g = c.ground_dynamic ? c.ground_body : nullptr;
+        c.kf = inverse_mass(rb, c.at, c.along) + inverse_mass(g, c.at, c.along);
+        c.ks = inverse_mass(rb, c.at, c.side) + inverse_mass(g, c.at, c.side);
+    }
+
+    static void measure_slip(Contact& c, const btRigidBody* rb, float omega) {
+        btVector3 v = relative_velocity(c, rb);
+        float u = v.dot(c.along);
+        float speed = std::max(std::abs(u), kSlipSpeedFloor);
+        c.forward_slip = (omega * c.radius - u) / speed;
+        c.sideways_slip = std::atan2(v.dot(c.side), speed);
+    }
+
+    // The tyre against the ground: along the rolling direction the wheel's spin, its brake and the body
+    // are solved together (the push never reverses the slip, the brake never reverses the spin); across it
+    // the slide is stopped as far as the sideways grip allows.
+    static void grip(Contact& c, btRigidBody* rb) {
+        const float a = c.radius / c.inertia;
+        const float u = relative_velocity(c, rb).dot(c.along) - c.kf * c.pushed;
+        const float A[2][2] = {{c.kf + c.radius * a, -a}, {-a, 1.0f / c.inertia}};
+        const float g[2] = {u - c.radius * c.omega, c.omega};
+        const float lo[2] = {-c.long_limit, -c.brake_limit};
+        const float hi[2] = {c.long_limit, c.brake_limit};
+        std::array<float, 2> x = box_minimum(A, g, lo, hi);
+        float push = x[0] - c.pushed;
+        c.pushed = x[0];
+        c.braked = x[1];
+        if (push != 0) apply(c, rb, c.along * push);
+
+        if (c.ks <= 0) return;
+        float v = relative_velocity(c, rb).dot(c.side);
+        float slid = std::clamp(c.slid - v / c.ks, -c.side_limit, c.side_limit);
+        if (slid != c.slid) apply(c, rb, c.side * (slid - c.slid));
+        c.slid = slid;
+    }
+
+    static void finish(Contact& c, float dt) {
+        WheelCollider& w = *c.wheel;
+        float omega = c.omega - c.radius / c.inertia * c.pushed + c.braked / c.inertia;
+        if (!std::isfinite(omega)) omega = 0;
+        w.omega_ = omega;
+        float spin = std::fmod(w.spin_ + omega * dt * Mathf::Rad2Deg, 360.0f);
+        w.spin_ = spin < 0 ? spin + 360.0f : spin;
+        w.extension_ = c.extension;
+        w.sprung_mass_ = c.sprung;
+        w.grounded_ = c.grounded;
+        w.ground_ = c.grounded ? c.ground->collider : nullptr;
+        WheelHit h;
+        if (c.grounded) {
+            h.point = from_bt(c.point);
+            h.normal = from_bt(c.normal);
+            h.forwardDir = from_bt(c.along);
+            h.sidewaysDir = from_bt(c.side);
+            h.force = c.load;
+            h.forwardSlip = c.forward_slip;
+            h.sidewaysSlip = c.sideways_slip;
+        }
+        w.hit_ = h;
+    }
+};
+
+namespace {
+
+// Enabled wheels in the order they came alive, and the pre-step that drives them while there are any.
+struct WheelRegistry {
+    std::vector<WheelCollider*> wheels;
+    int hook = 0;
+    WheelStep step;
+};
+
+WheelRegistry& registry() {
+    // Never freed: wheels may unregister while the program's statics are torn down.
+    static auto* r = new WheelRegistry;
+    return *r;
+}
+
+} // namespace
+
+WheelCollider::~WheelCollider() { OnDisable(); }
+
+void WheelCollider::OnEnable() {
+    WheelRegistry& reg = registry();
+    if (std::find(reg.wheels.begin(), reg.wheels.end(), this) == reg.wheels.end()) reg.wheels.push_back(this);
+    if (!reg.hook) reg.hook = PhysicsWorld::get().add_pre_step([] { registry().step.run(registry().wheels); });
+}
+
+void WheelCollider::OnDisable() {
+    WheelRegistry& reg = registry();
+    auto it = std::find(reg.wheels.begin(), reg.wheels.end(), this);
+    if (it != reg.wheels.end()) reg.wheels.erase(it);
+    if (reg.wheels.empty() && reg.hook) {
+        PhysicsWorld::get().remove_pre_step(reg.hook);
+        reg.hook = 0;
+    }
+    grounded_ = false;
+    ground_ = nullptr;
+    hit_ = {};
+}
+
+float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
+
+bool WheelCollider::isGrounded() const { return grounded_ && bool(ground_); }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!isGrounded()) return false;
+    hit = hit_;
+    hit.collider = ground_.get();
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& pos, Quaternion& rot) const {
+    const Transform* t = transform();
+    Quaternion r = t->rotation();
+    float travel = extension_ < 0 ? std::max(0.0f, suspensionDistance) : extension_;
+    pos = t->TransformPoint(center) - (r * Vector3::up()) * travel;
+    rot = r * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spin_, Vector3::right());
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        if (auto* r = t->gameObject()->GetComponent<Rigidbody>())
+            if (r->enabled && t->gameObject()->activeInHierarchy()) return r;
+    return nullptr;
+}
+
+void WheelCollider::reflect(Reflect& r) {
+    r.field("radius", radius);
+    r.field("mass", mass);
+    r.field("wheelDampingRate", wheelDampingRate);
+    r.field("suspensionDistance", suspensionDistance);
+    r.field("forceAppPointDistance", forceAppPointDistance);
+    r.field("center", center);
+    r.field("suspensionSpring", suspensionSpring);
+    r.field("forwardFriction", forwardFriction);
+    r.field("sidewaysFriction", sidewaysFriction);
+    r.field("motorTorque", motorTorque);
+    r.field("brakeTorque", brakeTorque);
+    r.field("steerAngle", steerAngle);
+    r.property("rpm", [this] { return rpm(); });
+    r.property("isGrounded", [this] { return isGrounded(); });
+    r.property("sprungMass", [this] { return sprungMass(); });
+}
+
+} // namespace engine
