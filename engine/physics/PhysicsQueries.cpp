@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/ExactRay.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -64,6 +65,29 @@ RaycastHit make_hit(const ColliderProxy* p, float distance, Vector3 point, Vecto
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
+    // Boxes and spheres are met exactly; Bullet's convex ray test lands centimetres off large faces.
+    void refine(const btCollisionObject* o, int child, float& d, btVector3& n) const {
+        const btCollisionShape* shape = o->getCollisionShape();
+        btTransform at = o->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (child < 0 || child >= compound->getNumChildShapes()) return;
+            at = at * compound->getChildTransform(child);
+            shape = compound->getChildShape(child);
+        }
+        const btVector3 from = to_bt(origin), ray = to_bt(dir * length);
+        float t = 1;
+        btVector3 normal;
+        bool exact = false;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            exact = enter_box(*static_cast<const btBoxShape*>(shape), at, from, ray, t, normal);
+        else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+            exact = enter_sphere(*static_cast<const btSphereShape*>(shape), at, from, ray, t, normal);
+        if (!exact) return;
+        d = t * length;
+        n = normal;
+    }
+
     QueryFilter filter;
     Vector3 origin, dir;
     float length = 0;
@@ -82,6 +106,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         float d = r.m_hitFraction * length;
+        refine(r.m_collisionObject, child, d, n);
         RaycastHit h = make_hit(p, d, origin + dir * d, from_bt(n));
         if (all) {
             hits.push_back({p->serial, h});
@@ -183,8 +208,6 @@ std::vector<std::pair<uint64_t, RaycastHit>> ray(Vector3 origin, Vector3 directi
     cb.dir = dir;
     cb.length = length;
     cb.all = all;
-    // Bullet's default convex ray test can miss a large box's face by centimetres; GJK lands on it.
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     st.world->rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
     return std::move(cb.hits);
 }

@@ -39,6 +39,26 @@ TEST_F(QueryTest, RaycastOnRoundShapesIsPrecise) {
     EXPECT_NEAR(hit.distance, 3.5f, 1e-2f);
 }
 
+// Rays land exactly on faces of large and turned boxes and on spheres, wherever they fall.
+TEST_F(QueryTest, RaycastOnLargeBoxesAndSpheresIsExact) {
+    box("Slab", {0, -0.5f, 0}, {2000, 1, 2000});
+    BoxCollider* turned = box("Turned", {3000, 0, 0}, {400, 400, 400});
+    turned->transform()->set_rotation(Quaternion::Euler(0, 30, 0));
+    sphere("Ball", {0, 0, 3000}, 100);
+    const struct { Vector3 from, dir; float distance; } cases[] = {
+        {{0, 10, 0}, {0, -1, 0}, 10},
+        {{973.3f, 10, -811.7f}, {0, -1, 0}, 10},
+        {{-999, 3.25f, 999}, {0, -1, 0}, 3.25f},
+        {{3000, 300, 57.1f}, {0, -1, 0}, 100},
+        {{0, 0, 2500}, {0, 0, 1}, 400},
+    };
+    for (auto& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.from, c.dir, hit, 5000)) << c.from;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.from;
+    }
+}
+
 TEST_F(QueryTest, RayStartingInsideAColliderSkipsIt) {
     struct Case {
         const char* name;
