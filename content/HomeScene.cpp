@@ -6,7 +6,6 @@
 #include "content/MenuLayout.h"
 #include "content/SceneIndices.h"
 #include "content/UiBuild.h"
-#include "engine/anim/LegacyAnimation.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/Button_Disable_Timer.h"
-#include "game/frame/Enable_Disable.h"
 #include "game/frame/Home_Menu.h"
 #include "game/frame/UpdateCheck.h"
 #include "game/frame/Zoom_InOut_Object.h"
@@ -40,17 +38,6 @@ constexpr int kDefaultMoney = 10000;
 
 const Color kPanel{0.08f, 0.09f, 0.14f, 0.96f};
 const Color kAccent{0.95f, 0.65f, 0.1f, 1};
-
-// A line that shows for two seconds, then switches itself off.
-LegacyClipPtr popup_clip() {
-    auto clip = std::make_shared<LegacyClip>();
-    clip->name = "PopUp";
-    clip->length = 2;
-    clip->tracks.push_back({"", ClipProperty::LocalScaleX, "", "", {{0, 0.6f}, {0.15f, 1.1f}, {0.3f, 1}}});
-    clip->tracks.push_back({"", ClipProperty::LocalScaleY, "", "", {{0, 0.6f}, {0.15f, 1.1f}, {0.3f, 1}}});
-    clip->events.push_back({2, "Disable_Object", nullptr});
-    return clip;
-}
 
 void build_money(Home_Menu* menu, Transform* canvas) {
     Image* box = make_image("Money", canvas, kPanel);
@@ -125,9 +112,7 @@ void build_banner(Home_Menu* menu, Transform* canvas) {
 
     Text* pop = make_text("PopText", canvas, "", 48, kAccent);
     place(pop->gameObject(), {0.5f, 0.5f}, {0, 260}, {900, 90});
-    auto* anim = pop->gameObject()->AddComponent<LegacyAnimation>();
-    anim->clip = popup_clip();
-    pop->gameObject()->AddComponent<Enable_Disable>();
+    make_popup_line(pop->gameObject());
     pop->gameObject()->SetActive(false);
     menu->popText = pop;
 }

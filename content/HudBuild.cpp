@@ -164,6 +164,9 @@ void build_game_hud(GameObject* hud, GameObject* player, GameObject* camera) {
     build_vehicle_panel(ui, hud->transform());
     build_indicator(hud->transform(), player, camera);
     build_pause(ui, hud->transform());
+    // The pop-up lines go by themselves, on real time: pause and the shop stop game time.
+    for (const char* line : {"PopUp_Text/Warning", "PopUp_Text/Reward"})
+        if (Transform* t = hud->transform()->Find(line)) make_popup_line(t->gameObject(), true);
     hud->SetActive(false);
 }
 

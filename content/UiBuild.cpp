@@ -1,9 +1,13 @@
 #include "content/UiBuild.h"
 
+#include <memory>
+
+#include "engine/anim/LegacyAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frame/Enable_Disable.h"
 
 using namespace engine;
 
@@ -41,6 +45,22 @@ Image* make_image(const std::string& name, Transform* parent, Color color) {
     auto* i = o->AddComponent<Image>();
     i->color = color;
     return i;
+}
+
+void make_popup_line(GameObject* line, bool realTime) {
+    static const LegacyClipPtr clip = [] {
+        auto c = std::make_shared<LegacyClip>();
+        c->name = "PopUp";
+        c->length = 2;
+        c->tracks.push_back({"", ClipProperty::LocalScaleX, "", "", {{0, 0.6f}, {0.15f, 1.1f}, {0.3f, 1}}});
+        c->tracks.push_back({"", ClipProperty::LocalScaleY, "", "", {{0, 0.6f}, {0.15f, 1.1f}, {0.3f, 1}}});
+        c->events.push_back({2, "Disable_Object", nullptr});
+        return c;
+    }();
+    auto* anim = line->AddComponent<LegacyAnimation>();
+    anim->clip = clip;
+    anim->unscaledTime = realTime;
+    line->AddComponent<Enable_Disable>();
 }
 
 } // namespace content
