@@ -11,11 +11,12 @@ namespace engine {
 
 namespace {
 
-// The body in Bullet, built first if it was added since the last sync; null while not registered.
+// The body in Bullet, built first if it was added since the last sync, or rebuilt if it was switched between
+// kinematic and simulated since (an impulse right after the switch must find a body with mass); null while not
+// registered.
 btRigidBody* live(const Rigidbody& r, BodyProxy* p) {
     if (!p) return nullptr;
-    if (!p->rb || !p->in_world) PhysicsWorld::get().sync();
-    (void)r;
+    if (!p->rb || !p->in_world || r.isKinematic != p->kinematic) PhysicsWorld::get().sync();
     return p->rb.get();
 }
 

@@ -204,4 +204,22 @@ TEST_F(BodyTest, SleepingBodyStaysUntilWoken) {
     EXPECT_LT(rb->transform()->position().y, 4.9f);
 }
 
+TEST_F(BodyTest, AnImpulseRightAfterLeavingKinematicMovesTheBody) {
+    struct Case {
+        ForceMode mode;
+        bool atPosition;
+    };
+    for (Case c : {Case{ForceMode::Impulse, false}, Case{ForceMode::Impulse, true}, Case{ForceMode::VelocityChange, false}}) {
+        World::reset();
+        Rigidbody* rb = body(box("Limb", {0, 5, 0}), 2);
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        steps(2);
+        rb->isKinematic = false;
+        if (c.atPosition) rb->AddForceAtPosition({4, 0, 0}, rb->position(), c.mode);
+        else rb->AddForce({4, 0, 0}, c.mode);
+        EXPECT_NEAR(rb->velocity().x, c.mode == ForceMode::Impulse ? 2.0f : 4.0f, 1e-3f);
+    }
+}
+
 } // namespace physics_test
