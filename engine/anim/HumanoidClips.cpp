@@ -2,6 +2,7 @@
 // arms swing forward with negative x; knees bend with positive x, elbows with negative x.
 #include "engine/anim/HumanoidClips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -57,6 +58,41 @@ AnimationClipPtr make(const char* name, float length, bool loop, std::function<v
 
 AnimationClipPtr make_gait(const char* name, float length, Gait g) {
     return make(name, length, true, [g](float p, HumanPose& pose) { gait(g, p, pose); });
+}
+
+// A key pose of getting up: the hips' pitch and shift, the spine and neck, and each pair of limbs alike.
+struct RiseKey {
+    float at;            // phase of the clip
+    float hips;          // pitch: -90 lies on the back, 90 on the front
+    float hipsY, hipsZ;  // shift from the standing hips
+    float spine, neck;
+    float arm, armOut, elbow;
+    float thigh, knee, foot;
+};
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// Eases between the key poses; the last key is the rest pose.
+void rise(const std::vector<RiseKey>& keys, float p, HumanPose& pose) {
+    size_t i = 0;
+    while (i + 2 < keys.size() && p > keys[i + 1].at) ++i;
+    const RiseKey& a = keys[i];
+    const RiseKey& b = keys[i + 1];
+    float t = std::clamp((p - a.at) / std::max(1e-4f, b.at - a.at), 0.0f, 1.0f);
+    t = t * t * (3 - 2 * t);
+    auto at = [t](float x, float y) { return lerp(x, y, t); };
+    pose.turn(B::Hips, at(a.hips, b.hips));
+    pose.hipsOffset = {0, at(a.hipsY, b.hipsY), at(a.hipsZ, b.hipsZ)};
+    pose.turn(B::Spine, at(a.spine, b.spine));
+    pose.turn(B::Neck, at(a.neck, b.neck));
+    float out = at(a.armOut, b.armOut);
+    pose.turn(B::LeftUpperArm, at(a.arm, b.arm), 0, -out);
+    pose.turn(B::RightUpperArm, at(a.arm, b.arm), 0, out);
+    pose.turn(B::LeftLowerArm, at(a.elbow, b.elbow));
+    pose.turn(B::RightLowerArm, at(a.elbow, b.elbow));
+    for (B thigh : {B::LeftUpperLeg, B::RightUpperLeg}) pose.turn(thigh, at(a.thigh, b.thigh));
+    for (B knee : {B::LeftLowerLeg, B::RightLowerLeg}) pose.turn(knee, at(a.knee, b.knee));
+    for (B foot : {B::LeftFoot, B::RightFoot}) pose.turn(foot, at(a.foot, b.foot));
 }
 
 std::vector<AnimationEvent> swim_strokes() { return {{0.25f, "Play_SwimSFX", nullptr}, {0.75f, "Play_SwimSFX", nullptr}}; }
@@ -181,6 +217,32 @@ AnimationClipPtr HumanoidClips::Swim() {
         pose.turn(B::RightUpperLeg, -15 * std::sin(2 * kTau * p));
         pose.hipsOffset = {0, 0.02f * s, 0};
     }, swim_strokes());
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::StandUpFaceUp() {
+    // Sit up, pull the feet in, rise out of the crouch.
+    static const std::vector<RiseKey> keys = {
+        {0.0f, -90, -0.83f, -0.45f, 0, 0, 0, 10, -10, 0, 5, 0},
+        {0.3f, -10, -0.83f, -0.4f, 20, 10, -30, 10, -20, -80, 10, 0},
+        {0.55f, 25, -0.6f, -0.15f, 30, 10, -45, 10, -30, -125, 130, -30},
+        {0.8f, 20, -0.3f, -0.05f, 15, 0, -15, 5, -20, -70, 80, -15},
+        {1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    static AnimationClipPtr c = make("StandUpFaceUp", 2.4f, false, [](float p, HumanPose& pose) { rise(keys, p, pose); });
+    return c;
+}
+
+AnimationClipPtr HumanoidClips::StandUpFaceDown() {
+    // Push up onto hands and knees, kneel up, rise out of the crouch.
+    static const std::vector<RiseKey> keys = {
+        {0.0f, 90, -0.83f, 0.1f, 0, -20, -10, 20, -60, 0, 0, 0},
+        {0.3f, 85, -0.45f, 0.0f, 5, -30, -85, 5, 0, -85, 90, 0},
+        {0.55f, 35, -0.55f, -0.05f, 25, -10, -40, 5, -20, -110, 120, -20},
+        {0.8f, 20, -0.3f, 0.0f, 15, 0, -15, 5, -20, -70, 80, -15},
+        {1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    static AnimationClipPtr c = make("StandUpFaceDown", 2.2f, false, [](float p, HumanPose& pose) { rise(keys, p, pose); });
     return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Procedural clips of the shared humanoid skeleton for a character on foot: standing, walking to sprinting,
-// jumping and falling, crouching, wading and swimming. Built once and shared.
+// jumping and falling, crouching, wading and swimming, and getting up off the ground. Built once and shared.
 #include "engine/anim/AnimationClip.h"
 
 namespace engine {
@@ -18,6 +18,10 @@ struct HumanoidClips {
     static AnimationClipPtr Wade();        // walking in water to the waist
     static AnimationClipPtr SwimIdle();    // treading water; raises "Play_SwimSFX" twice a cycle
     static AnimationClipPtr Swim();        // strokes; raises "Play_SwimSFX" twice a cycle
+    // Once each: from lying on the back (head toward -z, so the figure stands up facing its feet) or on the
+    // front (head toward +z) to standing at rest. Their first frames are the poses a ragdoll is blended into.
+    static AnimationClipPtr StandUpFaceUp();
+    static AnimationClipPtr StandUpFaceDown();
 };
 
 } // namespace engine
