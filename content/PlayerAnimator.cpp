@@ -1,7 +1,9 @@
 // The player's animator controller. Locomotion states blend idle to sprint by "Speed"; the locomotion states
-// carry the footstep behaviour; swimming strokes raise their own events from the clips.
+// carry the footstep behaviour; swimming strokes raise their own events from the clips; the stand-ups are
+// played by the ragdoll.
 #include "content/PlayerBuild.h"
 
+#include "content/PlayerRagdoll.h"
 #include "engine/anim/HumanoidClips.h"
 #include "game/player/P_Locomotion_StateMachine.h"
 
@@ -37,6 +39,10 @@ AnimatorControllerPtr player_animator_controller() {
         AnimatorState& swim = base.AddState("Swimming");
         swim.BlendBy("Speed", {{HumanoidClips::SwimIdle(), 0}, {HumanoidClips::Swim(), 2}});
         base.AddState("Wade", HumanoidClips::Wade());
+        // Getting up after the ragdoll, which plays one of these from its start.
+        for (auto [name, clip] : {std::pair{kStandUpFaceUpState, HumanoidClips::StandUpFaceUp()},
+                                  std::pair{kStandUpFaceDownState, HumanoidClips::StandUpFaceDown()}})
+            base.AddState(name, clip).AddTransition("Locomotion").ExitTime(0.95f).Duration(0.15f);
 
         base.AddAnyStateTransition("Swimming").When("isSwimming", CM::If).Duration(0.3f);
         swim.AddTransition("Locomotion").When("isSwimming", CM::IfNot).Duration(0.3f);

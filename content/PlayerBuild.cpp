@@ -1,11 +1,13 @@
 // The player on foot: the capsule and its blocker, the jointed figure under "PlayerModel" with its animator,
-// the on-foot controller with its ground check and camera target, the orbit camera, and the swim surface.
+// the on-foot controller with its ground check and camera target, the orbit camera, the swim surface, and the
+// ragdoll.
 #include "content/PlayerBuild.h"
 
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/PlayerRagdoll.h"
 #include "content/world/CityLayout.h"
 #include "content/world/WorldLayers.h"
 #include "engine/anim/Animator.h"
@@ -124,7 +126,8 @@ void build_player_on_foot(GameObject* player) {
 
     Transform* model = pt->Find("PlayerModel");
     if (!model) model = GameObject::Create("PlayerModel", pt)->transform();
-    draw_figure(HumanoidSkeleton::Build(model));
+    const std::array<Transform*, kHumanBoneCount> bones = HumanoidSkeleton::Build(model);
+    draw_figure(bones);
     auto* anim = player->AddComponent<Animator>();
     anim->runtimeAnimatorController = player_animator_controller();
     Ref<CharacterController> ccRef(cc);
@@ -181,6 +184,7 @@ void build_player_on_foot(GameObject* player) {
     }
 
     build_swim_surface();
+    build_player_ragdoll(player, model, bones);
 }
 
 } // namespace content

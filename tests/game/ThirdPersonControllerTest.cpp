@@ -45,8 +45,7 @@ struct OnFootTest : SoundTestScene {
         player->AddComponent<ThirdPersonController>();
         content::build_player_on_foot(player);
         tpc = player->GetComponent<ThirdPersonController>();
-        ragdoll = player->AddComponent<RagDoll>();
-        tpc->characterComponents->ragDoll = ragdoll;
+        ragdoll = player->GetComponent<RagDoll>();
         tpc->fall_Hit_Ground = clip("fall_hit");
         tpc->hurt_Ground = clip("hurt_ground");
         tpc->jumpLand_Water = clip("splash");
@@ -258,6 +257,9 @@ TEST_F(OnFootTest, ALongFallKnocksDownOnLandAndOnlySplashesInDeepWater) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dropFrom);
+        // Back on the feet from an earlier case's knock-down.
+        ragdoll->DisableRagdoll();
+        ragdoll->ComponentsStatus(true);
         ragdoll->_currentState = RagDoll_State::Idle;
         forget_played();
         Vector3 at{3000.0f + 100.0f * float(++n), 0, 0};
