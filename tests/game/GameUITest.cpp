@@ -143,7 +143,7 @@ TEST_F(GameUITest, NitroControlsFollowTheVehicleAndStayWithoutOne) {
 
 TEST_F(GameUITest, TheBackKeyPausesAgainEvenWhilePaused) {
     Input::Reset();
-    World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
+    int hook = World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
     auto press_back = [] {
         Input::PostKey("Escape", true);
         frames(1);
@@ -161,6 +161,7 @@ TEST_F(GameUITest, TheBackKeyPausesAgainEvenWhilePaused) {
     EXPECT_EQ(Time::timeScale, 0);
     ui->PauseGame(1);
     EXPECT_EQ(Time::timeScale, 1);
+    World::get().remove_hook(hook);
     Input::Reset();
 }
 
