@@ -255,15 +255,7 @@ int CharacterController::Move(Vector3 motion) {
     return flags_;
 }
 
-ColliderShape CharacterController::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = 1;
-    return s;
-}
+ColliderShape CharacterController::shape() const { return ColliderShape::capsule(center, radius, height, 1); }
 
 void CharacterController::OnDisable() {
     Collider::OnDisable();

@@ -20,6 +20,16 @@ struct ColliderShape {
     const std::vector<Vector3>* vertices = nullptr;   // mesh
     const std::vector<int>* triangles = nullptr;      // mesh, three indices a triangle
     bool convex = false;                              // mesh: use its convex hull
+
+    static ColliderShape capsule(Vector3 center, float radius, float height, int direction) {
+        ColliderShape s;
+        s.kind = Kind::Capsule;
+        s.center = center;
+        s.radius = radius;
+        s.height = height;
+        s.direction = direction;
+        return s;
+    }
 };
 
 inline Vector3 abs_scale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }

@@ -35,15 +35,7 @@ void SphereCollider::reflect(Reflect& r) {
     r.field("radius", radius);
 }
 
-ColliderShape CapsuleCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
-    return s;
-}
+ColliderShape CapsuleCollider::shape() const { return ColliderShape::capsule(center, radius, height, direction); }
 
 void CapsuleCollider::reflect(Reflect& r) {
     Collider::reflect(r);
