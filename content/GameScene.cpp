@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -128,6 +130,10 @@ void build_game_scene() {
     GameObject* pivot = GameObject::Create("DeliveryPivot", player->transform());
     GameObject* marker = GameObject::Create("inst_Pos", pivot->transform());
     marker->transform()->set_localPosition({0, 0, 6});
+    auto* marker_renderer = marker->AddComponent<MeshRenderer>();
+    marker_renderer->mesh = std::make_shared<const MeshData>(MeshData::cylinder(1.5f, 0.05f, 24));
+    marker_renderer->color = Color{0.2f, 0.9f, 0.3f, 0.6f};
+    marker_renderer->enabled = false;   // shown while a bought vehicle waits for delivery
     stats->inst_Pos = marker->transform();
 
     stats->rewardCollected = GameObject::Create("RewardCollected", player->transform())->AddComponent<ParticleSystem>();
