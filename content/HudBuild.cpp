@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/HealthBuild.h"
 #include "content/MenuLayout.h"
 #include "content/UiBuild.h"
 #include "engine/anim/LegacyAnimation.h"
@@ -164,6 +165,7 @@ void build_game_hud(GameObject* hud, GameObject* player, GameObject* camera) {
     build_vehicle_panel(ui, hud->transform());
     build_indicator(hud->transform(), player, camera);
     build_pause(ui, hud->transform());
+    build_player_health(hud, player);
     // The pop-up lines go by themselves, on real time: pause and the shop stop game time.
     for (const char* line : {"PopUp_Text/Warning", "PopUp_Text/Reward"})
         if (Transform* t = hud->transform()->Find(line)) make_popup_line(t->gameObject(), true);

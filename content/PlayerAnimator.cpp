@@ -21,6 +21,10 @@ AnimatorControllerPtr player_animator_controller() {
         c->AddParameter("Grounded", PT::Bool, 1);
         for (const char* b : {"Jump", "FreeFall", "isCrouching", "isAiming", "isStrafing", "isSwimming", "canRagdoll"})
             c->AddParameter(b, PT::Bool);
+        // What a hit sets and reads; the hurt and fight states that use them come with the fighting animations.
+        c->AddParameter("ID_Hurt", PT::Float);
+        for (const char* t : {"hurt", "combo"}) c->AddParameter(t, PT::Trigger);
+        for (const char* b : {"isFighting", "isHurting"}) c->AddParameter(b, PT::Bool);
 
         AnimatorControllerLayer& base = c->AddLayer("Base Layer");
         base.iKPass = true;

@@ -17,6 +17,8 @@ public:
     void ResetAiming() {}
     // Back to fists; fists are all there is until weapons exist.
     void Reset_to_Hand_Combat() {}
+    // The player died: back to fists, as on any other reset.
+    void Death() { Reset_to_Hand_Combat(); }
 
     void reflect(engine::Reflect& r) override {
         r.field("AimAssist", AimAssist);
@@ -25,5 +27,6 @@ public:
         r.field("lookWeight", lookWeight);
         r.method("ResetAiming", &Shooter_Controller_3rd_Person::ResetAiming);
         r.method("Reset_to_Hand_Combat", &Shooter_Controller_3rd_Person::Reset_to_Hand_Combat);
+        r.method("Death", &Shooter_Controller_3rd_Person::Death);
     }
 };
