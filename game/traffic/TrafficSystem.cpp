@@ -158,6 +158,7 @@ void TrafficSystem::PlaceSpawnPoint(WaypointsContainer& f, int side, int node, f
 void TrafficSystem::reflect(Reflect& r) {
     r.field("trafficLightHand", trafficLightHand);
     r.field("maxVehiclesWithPlayer", maxVehiclesWithPlayer);
+    r.field("rayCastLayer", rayCastLayer);
     r.field("wpData", wpData);
     r.field("wpDataSpawn", wpDataSpawn);
     r.method("SetUp_TrafficSystem", &TrafficSystem::SetUp_TrafficSystem);

@@ -9,6 +9,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Physics.h"
 
 class WaypointsContainer;
 
@@ -45,6 +46,7 @@ public:
 
     int trafficLightHand = 1;  // 0 drive on the right, 1 on the left, 2 on the left with the third signal set
     int maxVehiclesWithPlayer = 50;
+    int rayCastLayer = engine::Physics::DefaultRaycastLayers;  // layers the traffic cars' forward sensors see
     std::shared_ptr<WpData> wpData = std::make_shared<WpData>();
     std::vector<WpDataSpawn> wpDataSpawn;
 
