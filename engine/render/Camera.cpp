@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/MathConvert.h"
 #include "engine/ui/Screen.h"
 
@@ -41,6 +42,20 @@ RenderCamera Camera::renderCamera() const {
 Vector3 Camera::WorldToScreenPoint(const Vector3& point) const {
     const glm::vec3 s = renderCamera().worldToScreen(toGlm(point), Screen::width, Screen::height);
     return {s.x, float(Screen::height) - s.y, s.z};
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
+    const Rect p = pixelRect();
+    const float nx = p.width > 0 ? (screenPoint.x - p.x) / p.width * 2 - 1 : 0;
+    const float ny = p.height > 0 ? (screenPoint.y - p.y) / p.height * 2 - 1 : 0;
+    const Transform* t = transform();
+    if (orthographic) {
+        const Vector3 across = t->right() * (nx * orthographicSize * aspect()) + t->up() * (ny * orthographicSize);
+        return Ray(t->position() + across + t->forward() * nearClipPlane, t->forward());
+    }
+    const float h = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const Vector3 local{nx * h * aspect(), ny * h, 1};
+    return Ray(t->position(), t->rotation() * local);
 }
 
 Rect Camera::pixelRect() const {

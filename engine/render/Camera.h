@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/RenderCamera.h"
 #include "engine/ui/Rect.h"
@@ -34,6 +35,9 @@ public:
     // Screen pixels of engine::Screen with the origin at the bottom-left; z is the distance in front of the
     // camera (negative behind it).
     Vector3 WorldToScreenPoint(const Vector3& point) const;
+    // The ray from the camera through a screen point (pixels, origin bottom-left; z is ignored): from the
+    // camera's position, or for an orthographic camera from the view plane.
+    Ray ScreenPointToRay(const Vector3& screenPoint) const;
     // Screen pixels of this camera's rectangle.
     Rect pixelRect() const;
     float aspect() const;

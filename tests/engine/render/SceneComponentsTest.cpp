@@ -81,6 +81,33 @@ TEST_F(SceneComponentsTest, WorldToScreenPointHasItsOriginBottomLeftOnTheHeadles
     EXPECT_LT(cam->WorldToScreenPoint({0, 0, 10}).x, w / 2);
 }
 
+TEST_F(SceneComponentsTest, ScreenPointToRayPassesBackThroughTheWorldPointSeenThere) {
+    Camera* cam = camera("Main Camera");
+    const float w = float(Screen::kHeadlessWidth), h = float(Screen::kHeadlessHeight);
+    struct Case { Vector3 euler; Vector3 position; bool ortho; Vector3 screen; };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, false, {w / 2, h / 2, 0}},
+        {{0, 0, 0}, {0, 0, 0}, false, {0, 0, 0}},
+        {{15, -40, 0}, {3, 2, -7}, false, {w * 0.8f, h * 0.3f, 0}},
+        {{0, 90, 0}, {1, 1, 1}, true, {w * 0.25f, h * 0.75f, 0}},
+    };
+    for (const Case& c : cases) {
+        cam->orthographic = c.ortho;
+        cam->transform()->SetPositionAndRotation(c.position, Quaternion::Euler(c.euler));
+        const Ray ray = cam->ScreenPointToRay(c.screen);
+        EXPECT_NEAR(ray.direction.magnitude(), 1, 1e-4f);
+        const Vector3 back = cam->WorldToScreenPoint(ray.GetPoint(25));
+        EXPECT_NEAR(back.x, c.screen.x, 0.5f);
+        EXPECT_NEAR(back.y, c.screen.y, 0.5f);
+        EXPECT_GT(back.z, 0);
+    }
+    // The centre of an unturned camera looks straight ahead.
+    cam->orthographic = false;
+    cam->transform()->SetPositionAndRotation({}, Quaternion::identity());
+    const Ray ahead = cam->ScreenPointToRay({w / 2, h / 2, 0});
+    EXPECT_NEAR(ahead.direction.z, 1, 1e-5f);
+}
+
 TEST_F(SceneComponentsTest, ARendererIsVisibleOnlyWhenSomeCameraSeesItInTheLastFrame) {
     MeshRenderer* ahead = box_at({0, 0, 10});
     MeshRenderer* behind = box_at({0, 0, -10});
