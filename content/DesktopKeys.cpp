@@ -22,12 +22,12 @@ struct AxisKey {
 // Keys the game reads by name need no binding: F (get in or out), T (ragdoll), I (test contract), PageUp and
 // PageDown (gears), Escape (back), and O, P, L, which combat reads beside "Aim", "Shoot" and "Reload" (binding O
 // to "Aim" too would toggle aiming twice per press). Mouse0, the left button, is the pointer for on-screen
-// controls, so it fires nothing by itself.
+// controls, so it fires nothing by itself; Mouse1, the right button, turns the camera while held (the look pad
+// reads it), so it aims nothing either.
 constexpr ButtonKey kButtons[] = {
     {"Space", "Jump"},
     {"C", "Crouch"},
     {"LeftShift", "Sprint"},
-    {"Mouse1", "Aim"},
     {"K", "Attack"},
     {"Mouse2", "Attack"},
 };

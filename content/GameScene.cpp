@@ -4,6 +4,7 @@
 #include "content/HudBuild.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
+#include "content/PlayerControls.h"
 #include "content/Population.h"
 #include "content/SoundBanks.h"
 #include "content/UiBuild.h"
@@ -145,6 +146,7 @@ void build_game_scene() {
     build_population(player);
     build_game_hud(hud, player, camera);
     build_intro(hud, player);
+    build_player_controls(hud, player, camera);
 }
 
 } // namespace content

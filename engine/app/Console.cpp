@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/app/App.h"
+#include "engine/app/ConsoleMouse.h"
 #include "engine/app/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -578,6 +579,7 @@ bool Console::execute(const std::string& line, std::string& error) {
         Input::SetAxis(unmark(words[1]), float(std::strtod(words[2].c_str(), nullptr)), "console");
         return true;
     }
+    if (cmd == "mouse") return mouse_command(words, find_object_by_path, error);
     if (cmd == "load-scene") {
         if (!need(1)) return false;
         std::string s = unmark(words[1]);

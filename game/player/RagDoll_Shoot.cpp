@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/ui/EventSystem.h"
 #include "game/player/RagDoll.h"
 
 using namespace engine;
@@ -24,8 +25,11 @@ Vector3 RagDoll_Shoot::ScreenRayDirection(const Camera& camera, Vector2 screenPo
 }
 
 void RagDoll_Shoot::Update() {
-    if (Input::GetMouseButtonDown(0)) _timeMouseButtonDown = Time::time;
-    if (!Input::GetMouseButtonUp(0) || !_camera) return;
+    if (Input::GetMouseButtonDown(0)) {
+        _timeMouseButtonDown = Time::time;
+        _pressOnControls = EventSystem::IsPointerOverUI();
+    }
+    if (!Input::GetMouseButtonUp(0) || !_camera || _pressOnControls) return;
     Vector3 origin = _camera->transform()->position();
     RaycastHit hit;
     if (!Physics::Raycast(origin, ScreenRayDirection(*_camera, Input::mousePosition()), hit)) return;

@@ -14,6 +14,8 @@ public:
     float _maximumForceTime = 1;
     float _timeMouseButtonDown = 0;
     engine::Ref<engine::Camera> _camera;
+    // A press that began on an on-screen control (the look pad, a button) belongs to it, not to this tool.
+    bool _pressOnControls = false;
 
     void Update() override;
 

@@ -5,7 +5,9 @@
 
 #include "SoundTestScene.h"
 #include "content/PlayerBuild.h"
+#include "content/MenuLayout.h"
 #include "content/PlayerRagdoll.h"
+#include "content/UiBuild.h"
 #include "content/world/WorldLayers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/player/CharacterComponents.h"
 #include "game/player/Player_Health.h"
@@ -431,11 +434,16 @@ TEST_F(RagDollTest, TheMouseToolThrowsTheCharacterUnderTheCursorHarderTheLongerI
     struct Case {
         int heldFrames;
         bool onPlayer;
+        bool onControls;   // the press lands on an on-screen control over the player
     };
     float lastSpeed = -1;
-    for (Case c : {Case{6, false}, Case{6, true}, Case{60, true}}) {
-        SCOPED_TRACE(c.heldFrames);
+    for (Case c : {Case{6, false, false}, Case{6, true, true}, Case{6, true, false}, Case{60, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.heldFrames << (c.onControls ? " on the controls" : ""));
         SetUp();
+        if (c.onControls) {
+            GameObject* hud = content::make_canvas("HUD", 10);
+            content::stretch(content::make_image("Pad", hud->transform(), Color{0, 0, 0, 0})->gameObject());
+        }
         auto* tool = GameObject::Find("Main Camera")->GetComponent<RagDoll_Shoot>();
         ASSERT_TRUE(tool && tool->_camera);
         Vector3 target = c.onPlayer ? hips()->position() + Vector3{0, 0.2f, 0} : Vector3{6, 3, 20};
@@ -445,8 +453,8 @@ TEST_F(RagDollTest, TheMouseToolThrowsTheCharacterUnderTheCursorHarderTheLongerI
         frames(c.heldFrames);
         Input::PostKey("Mouse0", false);
         frames(1);
-        EXPECT_EQ(ragdoll->_currentState, c.onPlayer ? S::Ragdoll : S::Idle);
-        if (c.onPlayer) {
+        EXPECT_EQ(ragdoll->_currentState, c.onPlayer && !c.onControls ? S::Ragdoll : S::Idle);
+        if (c.onPlayer && !c.onControls) {
             float speed = 0;
             for (auto& b : ragdoll->_ragdollRigidbodies) speed = std::max(speed, b->velocity().magnitude());
             EXPECT_GT(speed, lastSpeed);

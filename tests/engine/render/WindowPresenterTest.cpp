@@ -20,6 +20,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "tests/support/PngPixels.h"
+#include "tests/support/HiddenPresenter.h"
 
 using namespace engine;
 using testing_support::PngPixels;
@@ -34,19 +35,9 @@ struct WindowPresenterTest : ::testing::Test {
 
     void SetUp() override {
         World::reset();
-        WindowPresenter::Options o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.hidden = true;
-        o.vsync = false;
-        o.sound = false;
-        const size_t from = Log::lines().size();
-        presenter = WindowPresenter::Open(o);
-        if (!presenter) {
-            std::string why = "no OpenGL window on this machine";
-            if (Log::lines().size() > from) why += ": " + Log::lines().back().text;
-            GTEST_SKIP() << why;
-        }
+        std::string why;
+        presenter = testing_support::open_hidden_presenter(kWidth, kHeight, why);
+        if (!presenter) GTEST_SKIP() << why;
         png = (std::filesystem::temp_directory_path() /
                ("presenter-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
