@@ -104,6 +104,7 @@ private:
 
     GameObject* object_ = nullptr;
     size_t world_index_ = 0;
+    unsigned long long serial_ = 0;   // creation number, for the world's per-type lists
     bool awoken_ = false;
     bool started_ = false;
     bool enable_called_ = false;   // OnEnable delivered and OnDisable not yet

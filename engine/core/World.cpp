@@ -34,6 +34,10 @@ void World::reset() {
     w.component_destroy_queue_.clear();
     w.delayed_destroy_.clear();
     w.components_.clear();
+    for (auto& reg : w.registries_) {
+        reg->entries.clear();
+        reg->holes = 0;
+    }
     // Children are owned by the same list; delete leaves first so no one sees a dangling parent.
     while (!w.objects_.empty()) w.objects_.pop_back();
     w.build_depth_ = 0;
@@ -126,6 +130,7 @@ void World::attach(GameObject* obj, std::unique_ptr<Component> c) {
     obj->components_.push_back(std::move(c));
     raw->world_index_ = components_.size();
     components_.push_back(raw);
+    register_component(raw);
     if (building() || obj->pending_awake_) {
         if (!obj->pending_awake_) {
             obj->pending_awake_ = true;
@@ -270,7 +275,49 @@ void World::destroy_component_now(Component* c) {
         if (call.host == c) call.cancelled = true;
     if (c->world_index_ < components_.size() && components_[c->world_index_] == c)
         components_[c->world_index_] = nullptr;
+    unregister_component(c);
     components_dirty_ = true;
+}
+
+// ---- per-type lists ----
+
+size_t World::add_registry(TypeRegistry::Cast cast) {
+    auto reg = std::make_unique<TypeRegistry>();
+    reg->cast = cast;
+    for (Component* c : components_)
+        if (c)
+            if (void* as = cast(c)) reg->entries.push_back({c->serial_, c, as});
+    registries_.push_back(std::move(reg));
+    return registries_.size() - 1;
+}
+
+void World::register_component(Component* c) {
+    c->serial_ = next_serial_++;
+    for (auto& reg : registries_)
+        if (void* as = reg->cast(c)) reg->entries.push_back({c->serial_, c, as});
+}
+
+void World::unregister_component(Component* c) {
+    for (auto& reg : registries_) {
+        auto& v = reg->entries;
+        auto it = std::lower_bound(v.begin(), v.end(), c->serial_,
+                                   [](const TypeRegistry::Entry& e, unsigned long long s) { return e.serial < s; });
+        if (it != v.end() && it->serial == c->serial_ && it->component == c) {
+            it->component = nullptr;
+            it->as = nullptr;
+            ++reg->holes;
+        }
+    }
+}
+
+void World::compact_registries() {
+    for (auto& reg : registries_) {
+        if (reg->holes == 0) continue;
+        auto& v = reg->entries;
+        v.erase(std::remove_if(v.begin(), v.end(), [](const TypeRegistry::Entry& e) { return !e.component; }),
+                v.end());
+        reg->holes = 0;
+    }
 }
 
 void World::destroy_now(GameObject* root) {
@@ -355,6 +402,7 @@ void World::flush_destroyed() {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_index_ = i;
         components_dirty_ = false;
+        compact_registries();
     }
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                     [](auto& r) { return r->cancelled || r->state->finished; }),

@@ -49,19 +49,20 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Live components in creation order (entries may be null until the end of the frame).
     const std::vector<Component*>& components() const { return components_; }
+    // Every live component of type T (or derived from it) in creation order, from a list kept per asked type.
     template <class T>
     std::vector<T*> find_all() const {
+        const TypeRegistry& reg = registry<T>();
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroying())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.reserve(reg.entries.size() - reg.holes);
+        for (const TypeRegistry::Entry& e : reg.entries)
+            if (e.component && !e.component->destroying()) out.push_back(static_cast<T*>(e.as));
         return out;
     }
     template <class T>
     T* find_first() const {
-        for (Component* c : components_)
-            if (c && !c->destroying())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const TypeRegistry::Entry& e : registry<T>().entries)
+            if (e.component && !e.component->destroying()) return static_cast<T*>(e.as);
         return nullptr;
     }
 
@@ -93,6 +94,32 @@ public:
     std::function<void()> scene_step;
 
 private:
+    // The components of one asked-for type, kept in creation order as components come and go.
+    struct TypeRegistry {
+        using Cast = void* (*)(Component*);
+        struct Entry {
+            unsigned long long serial;   // creation number: entries stay sorted by it
+            Component* component;        // null once destroyed, until the next compaction
+            void* as;                    // the same object seen as the registry's type
+        };
+        Cast cast;
+        std::vector<Entry> entries;
+        size_t holes = 0;
+    };
+    template <class T>
+    static void* cast_to(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    const TypeRegistry& registry() const {
+        static const size_t slot = const_cast<World*>(this)->add_registry(&cast_to<T>);
+        return *registries_[slot];
+    }
+    size_t add_registry(TypeRegistry::Cast cast);
+    void register_component(Component* c);
+    void unregister_component(Component* c);
+    void compact_registries();
+
     World();
     void awaken_subtree(GameObject* obj);
     void activate_component(Component* c);
@@ -125,6 +152,8 @@ private:
     std::vector<GameObject*> destroy_queue_;
     std::vector<Component*> component_destroy_queue_;
     bool components_dirty_ = false;
+    std::vector<std::unique_ptr<TypeRegistry>> registries_;
+    unsigned long long next_serial_ = 1;   // 0 marks a component never listed (transforms)
 
     std::vector<std::unique_ptr<struct RunningSequence>> sequences_;
     int next_sequence_id_ = 1;
