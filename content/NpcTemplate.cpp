@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/population/AI_Health.h"
+#include "game/population/AI_Pedestrian.h"
 
 using namespace engine;
 
@@ -43,8 +45,8 @@ void add_part(GameObject& root, const char* name, std::shared_ptr<const MeshData
 
 } // namespace
 
-Template npc_template(const char* name, Color shirt) {
-    return Template{name, [shirt](GameObject& root) {
+Template npc_template(const char* name, Color shirt, float walkType) {
+    return Template{name, [shirt, walkType](GameObject& root) {
         LayerMask::SetLayerName(kNPCLayer, "NPC");
         root.tag = "Enemy";
         root.layer = kNPCLayer;
@@ -68,7 +70,17 @@ Template npc_template(const char* name, Color shirt) {
         add_part(root, "Body", body_mesh(), {0, (kHeight - 0.25f) * 0.5f, 0}, shirt);
         add_part(root, "Head", head_mesh(), {0, kHeight - 0.12f, 0}, Color::rgba8(224, 172, 132));
         GameObject* model = GameObject::Create("Model", root.transform());
-        HumanoidSkeleton::Build(model->transform());
+        const auto bones = HumanoidSkeleton::Build(model->transform());
+        Transform* hips = bones[size_t(HumanBodyBones::Hips)];
+
+        auto* health = root.AddComponent<AI_Health>();
+        health->walkType = walkType;
+        health->aI_State = AI_Health::AI_State::Flee;
+        health->boneRoot = hips;
+        health->pelvis = hips;
+        Ref<AI_Health> self(health);
+        health->Give_Reward.add(health, [self] { self->Spawn_Reward(); });
+        root.AddComponent<AI_Pedestrian>();
     }};
 }
 

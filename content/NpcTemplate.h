@@ -7,8 +7,9 @@ namespace content {
 
 constexpr int kNPCLayer = 14;
 
-// Capsule collider, kinematic rigid body and agent on the root (tagged "Enemy", on the NPC layer), a drawn body
-// and the humanoid skeleton's bones under "Model". Health, behaviour and animation come on top of it.
-engine::Template npc_template(const char* name, engine::Color shirt);
+// Capsule collider, kinematic rigid body and agent on the root (tagged "Enemy", on the NPC layer), a drawn body,
+// the humanoid skeleton's bones under "Model", health (dropping a reward at death) and the pedestrian behaviour.
+// `walkType` 0 is a man's voice and walk, any other a woman's.
+engine::Template npc_template(const char* name, engine::Color shirt, float walkType);
 
 } // namespace content

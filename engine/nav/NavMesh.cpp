@@ -144,6 +144,12 @@ bool NavMesh::CalculateBounds(Vector3& min, Vector3& max) {
     return true;
 }
 
+int NavMesh::Version() {
+    NavWorld& nav = NavWorld::get();
+    nav.update();
+    return nav.version();
+}
+
 void NavMesh::SetCacheDirectory(std::filesystem::path dir) { NavWorld::get().cache().set_directory(std::move(dir)); }
 
 } // namespace engine

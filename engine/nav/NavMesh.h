@@ -29,6 +29,8 @@ public:
     static NavMeshTriangulation CalculateTriangulation();
     // Corners of the box around the whole mesh; false when there is no mesh.
     static bool CalculateBounds(Vector3& min, Vector3& max);
+    // Changes whenever tiles come or go (a city half streamed in or out): what was taken from the mesh is stale.
+    static int Version();
 
     // Where built tiles are kept across runs; empty keeps them in memory only.
     static void SetCacheDirectory(std::filesystem::path dir);

@@ -42,6 +42,36 @@ void AIManager::Awake() {
     _animID_hurt = AnimatorStringToHash("hurt");
 }
 
+void AIManager::Start() { FillRewardPool(); }
+
+// Even slots take the first template, odd ones a draw from the others. With one template it fills every slot;
+// without templates or slots there is nothing to drop.
+void AIManager::FillRewardPool() {
+    if (Rewards.empty() || rewardPoolSize <= 0) {
+        Log::warning("AIManager: no reward templates or pool slots, so no pickups");
+        return;
+    }
+    const int last = int(Rewards.size());
+    for (int i = 0; i < rewardPoolSize; ++i) {
+        int pick = (i % 2 == 0 || last == 1) ? 0 : Random::Range(1, last);
+        GameObject* go = Instantiate(Rewards[size_t(pick)]);
+        go->SetActive(false);
+        RewardPool.emplace_back(go);
+    }
+}
+
+void AIManager::SpawnReward(Transform* pos) {
+    if (!pos) return;
+    // A pickup destroyed with its scene leaves the ring.
+    while (!RewardPool.empty() && !RewardPool.front()) RewardPool.pop_front();
+    if (RewardPool.empty()) return;
+    Ref<GameObject> reward = RewardPool.front();
+    RewardPool.pop_front();
+    reward->transform()->set_position(pos->position() + Vector3{0, 0.5f, 0});
+    reward->SetActive(true);
+    RewardPool.push_back(reward);
+}
+
 void AIManager::Update() {
     if (intro_On) return;
     float dt = Time::deltaTime;
@@ -73,7 +103,9 @@ void AIManager::TokenStep(float dt) {
 
 void AIManager::FillStep(float dt) {
     if (!once) return;
-    if (currentNPC >= maxNPC || playerOutOf_reSpawnRange) {
+    // Pedestrians the leash queued at once (placed beyond it) still exist: counting them keeps the fill from
+    // creating more and more objects while the count stays below the cap.
+    if (currentNPC + int(temp_NPC_List.size()) >= maxNPC || playerOutOf_reSpawnRange) {
         once = false;   // for good: from now on losses are made up from the queue only
         return;
     }
@@ -193,6 +225,7 @@ void AIManager::reflect(Reflect& r) {
     r.field("playerOutOf_reSpawnRange", playerOutOf_reSpawnRange);
     r.field("temp_NPC_List", temp_NPC_List);
     r.property("queued", [this] { return int(temp_NPC_List.size()); });
+    r.property("population", [this] { return currentNPC + int(temp_NPC_List.size()); });
     r.field("reSpawnTimer", reSpawnTimer);
     r.field("timer", timer);
     r.field("aimSources", aimSources);
@@ -246,5 +279,7 @@ void AIManager::reflect(Reflect& r) {
     r.field("_animID_attackR", _animID_attackR);
     r.field("_animID_hurt_id", _animID_hurt_id);
     r.field("_animID_hurt", _animID_hurt);
+    r.property("rewardsPooled", [this] { return int(RewardPool.size()); });
     r.method("Probability", &AIManager::Probability);
+    r.method("SetWanted", &AIManager::SetWanted);
 }

@@ -135,6 +135,8 @@ public:
         _animID_attackR = 0, _animID_hurt_id = 0, _animID_hurt = 0;
 
     void Awake() override;
+    // Fills the reward pool.
+    void Start() override;
     void Update() override;
 
     // True when `probability` is at least a uniform draw from [0, 1].
@@ -143,6 +145,10 @@ public:
     void ReadyToRespawn(engine::Transform* temp_NPC);
     // Re-places the queued NPC on a free sidewalk point farther than a quarter of spawnRadius from the player.
     void ReSpawnNPC(engine::Transform* NPC);
+    // Shows the pickup dropped longest ago 0.5 above `pos` and puts it at the back of the ring.
+    void SpawnReward(engine::Transform* pos);
+    // Counts a kill toward the wanted level; the police block fills it in.
+    void SetWanted() {}
 
     void Play_ai_BloodEffect(engine::Transform* tf);
     void Play_ai_HitEffect(engine::Transform* tf);
@@ -154,6 +160,7 @@ public:
 
 private:
     void CreateNPC(const engine::Template& NPC);
+    void FillRewardPool();
     // A free sidewalk point near the player: the sample and the occupied test both creation paths share.
     bool FindSpawnPoint(engine::Vector3& point);
     void TokenStep(float dt);

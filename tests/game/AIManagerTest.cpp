@@ -22,7 +22,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/storage/DataDir.h"
+#include "engine/core/Template.h"
 #include "game/population/AIManager.h"
+#include "game/population/AI_Pedestrian.h"
 
 using namespace engine;
 
@@ -41,6 +43,13 @@ struct AIManagerTest : ::testing::Test {
         frames(1);
         ai = AIManager::Instance.get();
         ASSERT_NE(ai, nullptr);
+        // These tests are about the manager: its pedestrians stand where they are placed instead of walking off
+        // and being recycled by their own leash.
+        for (Template& t : ai->NPC_Prefabs)
+            t = {t.name, [build = t.build](GameObject& root) {
+                     build(root);
+                     root.GetComponent<AI_Pedestrian>()->enabled = false;
+                 }};
     }
     void TearDown() override {
         World::reset();

@@ -1,0 +1,12 @@
+#pragma once
+// The gunman an NPC turns into when attacked: here only its hand-back to pedestrian mode; switched on and off
+// by the NPC's health.
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+class AI_Shooter : public engine::Component {
+public:
+    AI_Shooter() { enabled = false; }
+    void EnemyModeOFF();
+    void reflect(engine::Reflect& r) override { r.method("EnemyModeOFF", &AI_Shooter::EnemyModeOFF); }
+};
