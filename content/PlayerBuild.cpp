@@ -28,6 +28,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/player/BasicRigidBodyPush.h"
+#include "game/player/CameraTargetAboveWater.h"
 #include "game/player/CharacterComponents.h"
 #include "game/player/FixedJoystick.h"
 #include "game/player/Ignore_Collision.h"
@@ -139,7 +140,9 @@ void build_player_on_foot(GameObject* player) {
     // Above the soles, so the footstep ray starts outside the ground it looks for.
     groundCheck->transform()->set_localPosition({0, 0.1f, 0});
     GameObject* cameraRoot = GameObject::Create("PlayerCameraRoot", pt);
-    cameraRoot->transform()->set_localPosition({0, 1.375f, 0});
+    auto* aboveWater = cameraRoot->AddComponent<CameraTargetAboveWater>();
+    aboveWater->waterSurface = world::CityLayout::kWaterLevel;
+    cameraRoot->transform()->set_localPosition({0, aboveWater->standingHeight, 0});
 
     auto* tpc = player->GetComponent<ThirdPersonController>();
     if (!tpc) tpc = player->AddComponent<ThirdPersonController>();

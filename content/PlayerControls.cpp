@@ -59,7 +59,7 @@ void build_stamina(Transform* panel, ThirdPersonController* tpc) {
     stretch(fill->gameObject(), 3);
     tpc->staminaBar = fill;
     Ref<ThirdPersonController> t = tpc;
-    Button* drink = menu_button("Stamina_Button", panel, "S", {0, 1}, {500, -290}, {70, 60});
+    Button* drink = menu_button("Stamina_Button", panel, "Drink", {0, 1}, {520, -290}, {120, 60});
     on_click(drink, tpc, [t] { t->RefillStamina(); });
 }
 

@@ -192,13 +192,20 @@ AnimationClipPtr HumanoidClips::Wade() {
 AnimationClipPtr HumanoidClips::SwimIdle() {
     static AnimationClipPtr c = make("SwimIdle", 1.6f, true, [](float p, HumanPose& pose) {
         float s = std::sin(kTau * p);
-        pose.turn(B::LeftUpperArm, -30, 0, -60 + 20 * s);
-        pose.turn(B::RightUpperArm, -30, 0, 60 - 20 * s);
-        pose.turn(B::LeftUpperLeg, -20 * s);
-        pose.turn(B::RightUpperLeg, 20 * s);
-        pose.turn(B::LeftLowerLeg, 30);
-        pose.turn(B::RightLowerLeg, 30);
-        pose.hipsOffset = {0, 0.03f * s, 0};
+        float c2 = std::cos(kTau * p);
+        // Treading water: leaning a little forward, the hands sculling out and in before the chest, the legs
+        // pedalling half a cycle apart.
+        pose.turn(B::Hips, kTreadTilt);
+        pose.turn(B::Neck, -kTreadTilt);
+        pose.turn(B::LeftUpperArm, -55, 25 * s, -35);
+        pose.turn(B::RightUpperArm, -55, -25 * s, 35);
+        pose.turn(B::LeftLowerArm, -35);
+        pose.turn(B::RightLowerArm, -35);
+        pose.turn(B::LeftUpperLeg, -35 - 25 * s);
+        pose.turn(B::RightUpperLeg, -35 + 25 * s);
+        pose.turn(B::LeftLowerLeg, 60 + 30 * c2);
+        pose.turn(B::RightLowerLeg, 60 - 30 * c2);
+        pose.hipsOffset = {0, kTreadHipsLift + 0.03f * s, 0};
     }, swim_strokes());
     return c;
 }
@@ -206,16 +213,26 @@ AnimationClipPtr HumanoidClips::SwimIdle() {
 AnimationClipPtr HumanoidClips::Swim() {
     static AnimationClipPtr c = make("Swim", 1.2f, true, [](float p, HumanPose& pose) {
         float s = std::sin(kTau * p);
-        // Lying forward in the water, the head up.
-        pose.turn(B::Hips, 75);
-        pose.turn(B::Neck, -45);
-        pose.turn(B::Head, -20);
-        // Crawl: the arms circle half a cycle apart, the legs flutter.
-        pose.turn(B::LeftUpperArm, -360 * p + 180);
-        pose.turn(B::RightUpperArm, -360 * p);
-        pose.turn(B::LeftUpperLeg, 15 * std::sin(2 * kTau * p));
-        pose.turn(B::RightUpperLeg, -15 * std::sin(2 * kTau * p));
-        pose.hipsOffset = {0, 0.02f * s, 0};
+        float kick = std::sin(3 * kTau * p);
+        // Breaststroke-crawl at the surface: lying forward with the head and shoulders up, the arms reaching
+        // ahead and pulling back in turn, the legs fluttering.
+        pose.turn(B::Hips, kSwimTilt);
+        pose.turn(B::Chest, -10);
+        pose.turn(B::Neck, -kSwimTilt + 20);
+        pose.turn(B::Head, -10);
+        // Each arm sweeps from reaching ahead (about -170) back to the hip (0), half a cycle apart.
+        float left = 0.5f - 0.5f * std::cos(kTau * p);
+        float right = 1 - left;
+        pose.turn(B::LeftUpperArm, -170 * left, 0, -15);
+        pose.turn(B::RightUpperArm, -170 * right, 0, 15);
+        pose.turn(B::LeftLowerArm, -40 * std::sin(Mathf::PI * left));
+        pose.turn(B::RightLowerArm, -40 * std::sin(Mathf::PI * right));
+        // The legs trail lower than the body, so the kicks stay under the surface.
+        pose.turn(B::LeftUpperLeg, -15 + 12 * kick);
+        pose.turn(B::RightUpperLeg, -15 - 12 * kick);
+        pose.turn(B::LeftLowerLeg, 10 + 10 * kick);
+        pose.turn(B::RightLowerLeg, 10 - 10 * kick);
+        pose.hipsOffset = {0, kSwimHipsLift + 0.02f * s, 0};
     }, swim_strokes());
     return c;
 }

@@ -6,6 +6,14 @@
 namespace engine {
 
 struct HumanoidClips {
+    // A swimmer's feet rest on a floor 1.75 m under the surface; the swimming clips lift the hips this far above
+    // their standing height, so the head and shoulders ride above the water and the rest stays in it.
+    static constexpr float kSwimHipsLift = 0.65f;
+    static constexpr float kTreadHipsLift = 0.45f;
+    // Degrees the body leans forward: lying along the surface while stroking, nearly upright while treading.
+    static constexpr float kSwimTilt = 60;
+    static constexpr float kTreadTilt = 15;
+
     static AnimationClipPtr Idle();
     static AnimationClipPtr Walk();
     static AnimationClipPtr Run();
