@@ -17,6 +17,7 @@ void register_scenes() {
     using engine::SceneManager;
     SceneManager::Register(kHomeScene, "Home", build_home_scene);
     SceneManager::Register(kShopScene, "Shop", build_shop_scene);
+    SceneManager::Register(kShopVehiclesScene, "Shop Vehicles", build_shop_vehicles_scene);
     SceneManager::Register(kSettingsScene, "Settings", build_settings_scene);
     SceneManager::Register(kGameScene, "Game", build_game_scene);
     world::register_scenes();

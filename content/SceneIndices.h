@@ -5,4 +5,6 @@ constexpr int kHomeScene = 0;
 constexpr int kShopScene = 1;
 constexpr int kSettingsScene = 2;
 constexpr int kGameScene = 3;
+// The shop's vehicle turntable, loaded over the shop.
+constexpr int kShopVehiclesScene = 24;
 } // namespace content

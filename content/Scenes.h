@@ -4,6 +4,7 @@ namespace content {
 
 void build_home_scene();
 void build_shop_scene();
+void build_shop_vehicles_scene();
 void build_settings_scene();
 void build_game_scene();
 

@@ -25,7 +25,7 @@ struct State {
     std::multimap<std::string, std::string, std::less<>> key_to_button;
     struct AxisBinding { std::string axis; float value; };
     std::multimap<std::string, AxisBinding, std::less<>> key_to_axis;
-    Vector2 mouse, pending_mouse;
+    Vector2 mouse, pending_mouse, last_mouse;
     Vector2 scroll, pending_scroll;
 };
 
@@ -104,6 +104,22 @@ Vector2 Input::mouseScrollDelta() { return st().scroll; }
 int Input::touchCount() { return 0; }
 Touch Input::GetTouch(int) { return {}; }
 
+int Input::fingerCount() { return touchCount() > 0 ? touchCount() : (GetMouseButton(0) || GetMouseButtonUp(0) ? 1 : 0); }
+
+Touch Input::GetFinger(int i) {
+    if (touchCount() > 0) return GetTouch(i);
+    Touch t;
+    if (i != 0 || fingerCount() == 0) return t;
+    t.fingerId = -1;   // the pointer id the event system gives the mouse
+    t.position = st().mouse;
+    t.deltaPosition = st().mouse - st().last_mouse;
+    if (GetMouseButtonDown(0)) t.phase = Touch::Phase::Began;
+    else if (GetMouseButtonUp(0)) t.phase = Touch::Phase::Ended;
+    else if (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) t.phase = Touch::Phase::Moved;
+    else t.phase = Touch::Phase::Stationary;
+    return t;
+}
+
 bool Input::anyKey() {
     for (auto& [n, e] : st().keys)
         if (e.held) return true;
@@ -141,6 +157,7 @@ void Input::ClearBindings() {
 void Input::BeginFrame() {
     step(st().keys);
     step(st().buttons);
+    st().last_mouse = st().mouse;
     st().mouse = st().pending_mouse;
     st().scroll = st().pending_scroll;
     st().pending_scroll = {};

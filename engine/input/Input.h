@@ -40,6 +40,10 @@ public:
     static Vector2 mouseScrollDelta();
     static int touchCount();
     static Touch GetTouch(int i);
+    // Touches, or on a desktop without them the left mouse button as finger 0 (held, and in the frame it is let
+    // go), for gestures read per frame such as swipes.
+    static int fingerCount();
+    static Touch GetFinger(int i);
     static bool anyKey();
 
     // --- devices ---

@@ -1,0 +1,22 @@
+#pragma once
+// The shop's showcase models, generated from simple shapes: one per weapon id, shop vehicle and consumable.
+#include <memory>
+
+#include "engine/render/MeshData.h"
+
+namespace content {
+
+// Items the generators know; others get a plain crate.
+constexpr int kShopWeaponModels = 13;
+constexpr int kShopVehicleModels = 4;
+constexpr int kShopConsumableModels = 3;
+
+// Centred above the origin, lying along +x (weapons) or facing +z (vehicles), in vertex colours.
+std::shared_ptr<const engine::MeshData> shop_weapon_model(int id);
+std::shared_ptr<const engine::MeshData> shop_vehicle_model(int index);
+std::shared_ptr<const engine::MeshData> shop_consumable_model(int index);
+// The round platform the vehicles stand on, from the floor up to this height.
+constexpr float kShopPlatformHeight = 0.12f;
+std::shared_ptr<const engine::MeshData> shop_platform_model();
+
+} // namespace content
