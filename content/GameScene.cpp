@@ -7,6 +7,7 @@
 #include "content/PlayerControls.h"
 #include "content/Population.h"
 #include "content/SoundBanks.h"
+#include "content/Traffic.h"
 #include "content/UiBuild.h"
 #include "content/world/WorldScenes.h"
 #include "engine/core/GameObject.h"
@@ -144,6 +145,7 @@ void build_game_scene() {
     world::build_game_world_base();
     build_player_on_foot(player);
     build_population(player);
+    build_traffic();
     build_game_hud(hud, player, camera);
     build_intro(hud, player);
     build_player_controls(hud, player, camera);

@@ -22,6 +22,7 @@ TrafficSystem* build_traffic_network(const world::RoadNetwork& roads, int traffi
         way->transform()->set_position(s.nodes.empty() ? Vector3::zero() : s.nodes.front());
         auto* w = way->AddComponent<WaypointsContainer>();
         w->width = s.laneOffset;
+        w->groundScene = std::string(world::scene_name(s.scene));
         for (size_t k = 0; k < s.nodes.size(); ++k)
             GameObject::Create("Node " + std::to_string(k), way->transform())->transform()->set_position(s.nodes[k]);
     }

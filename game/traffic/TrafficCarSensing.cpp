@@ -144,7 +144,10 @@ float TrafficCar::GetAngulo(const Transform& origem, Vector3 target) {
 bool TrafficCar::InTheFieldOfVision(Vector3 source, const Transform& target) {
     const Vector3 lift{0, 1, 0};
     RaycastHit hit;
-    if (!Physics::Linecast(source + lift, target.position() + lift, hit, Physics::AllLayers)) return true;
+    // Trigger volumes (stop and job volumes) hide nothing.
+    if (!Physics::Linecast(source + lift, target.position() + lift, hit, Physics::AllLayers,
+                           QueryTriggerInteraction::Ignore))
+        return true;
     // A part of the target, however deep and whether or not the target is a root, does not hide it.
     for (Transform* t : {hit.transform(), hit_transform(hit)})
         for (; t; t = t->parent())

@@ -1,9 +1,17 @@
 #include "game/traffic/TrafficSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/population/AIManager.h"
+#include "game/traffic/TrafficCar.h"
 #include "game/traffic/WaypointsContainer.h"
 
 using namespace engine;
@@ -12,6 +20,19 @@ namespace {
 
 // Segments this long or shorter get no spawn point: a car would not fit between the junctions.
 constexpr float kMinSpawnSegment = 20.0f;
+
+// Pooled cars come back this far above their spawn point.
+constexpr float kPoolDrop = 0.1f;
+
+// Anything but a trigger volume on the line: stop and job volumes hide nothing.
+bool blocked(Vector3 from, Vector3 to) {
+    return Physics::Linecast(from, to, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+}
+
+// The way's road is there: the way exists and the world scene its ground belongs to is loaded.
+bool road_there(const WaypointsContainer* w) {
+    return w && !w->gameObject()->destroying() && (w->groundScene.empty() || SceneManager::IsLoaded(w->groundScene));
+}
 
 // Shows `childName` below every scene object called `name` exactly when `on`.
 void show_marks(std::string_view name, std::string_view childName, bool on) {
@@ -61,6 +82,81 @@ std::vector<WaypointsContainer*> TrafficSystem::ways() {
     for (WaypointsContainer* w : World::get().find_all<WaypointsContainer>())
         if (!w->gameObject()->destroying()) out.push_back(w);
     return out;
+}
+
+void TrafficSystem::Start() {
+    if (!player && AIManager::Instance) player = AIManager::Instance->player;
+    nVehicles = 0;
+    invoke_repeating("LoadTraffic_Cars", 0, kPassInterval, [this] { LoadTraffic_Cars(); });
+    Log::info("Traffic Started");
+}
+
+bool TrafficSystem::InTheFieldOfVision(Vector3 source, Vector3 target) {
+    for (float lift : {4.0f, 1.0f}) {
+        const Vector3 up{0, lift, 0};
+        if (!blocked(source + up, target + up)) return true;
+    }
+    return false;
+}
+
+void TrafficSystem::LoadTraffic_Cars() {
+    if (AIManager::Instance && AIManager::Instance->intro_On) return;
+    Log::info("Loading Cars");
+    if (nVehicles >= maxVehiclesWithPlayer || wpDataSpawn.empty() || !player) return;
+    const int s = int(wpDataSpawn.size());
+    const bool backwards = Random::Range(1, kOrderDraws + 1) < 10;
+    const Vector3 from = player->position();
+    const Vector3 lift{0, 1, 0};
+    for (int k = 0; k < s; ++k) {
+        if (nVehicles >= maxVehiclesWithPlayer) return;
+        const WpDataSpawn& p = wpDataSpawn[size_t(backwards ? s - 1 - k : k)];
+        const WaypointsContainer* w = p.wayScript.get();
+        if (!road_there(w)) continue;
+        const float d = Vector3::Distance(from, p.position);
+        if (d < kMinSpawnDistance || d > around) continue;
+        if (InTheFieldOfVision(from, p.position)) continue;
+        if (blocked(w->Node(p.side, p.node + 1, 0) + lift, w->Node(p.side, p.node, 0) + lift)) continue;
+        if (!Place(p)) return;  // nothing to make cars from
+    }
+}
+
+bool TrafficSystem::Place(const WpDataSpawn& p) {
+    GameObject* car = nullptr;
+    while (!car && !Temp_Traffic_Cars.empty()) {
+        car = Temp_Traffic_Cars.front().get();  // a pooled car destroyed meanwhile reads as none
+        Temp_Traffic_Cars.pop_front();
+    }
+    if (car) {
+        car->transform()->SetPositionAndRotation(p.position + Vector3{0, kPoolDrop, 0}, p.rotation);
+        Log::info("car respawned");
+    } else {
+        if (Traffic_Cars.empty()) return false;
+        const int i = std::clamp(Random::Range(0, int(Traffic_Cars.size())), 0, int(Traffic_Cars.size()) - 1);
+        car = Instantiate(Traffic_Cars[size_t(i)], p.position + Vector3{0, kPoolDrop, 0}, p.rotation);
+        Log::info("new car instantiated");
+    }
+    if (CarContainer) car->transform()->SetParent(CarContainer->transform());
+    WaypointsContainer* w = p.wayScript.get();
+    if (TrafficCar* tc = car->GetComponent<TrafficCar>()) {
+        // On a one-way double-line way driven on the left the point lies on the other lane.
+        tc->sideAtual = w->oneway && w->doubleLine && w->rightHand != 0 ? (p.side == 0 ? 1 : 0) : p.side;
+        tc->atualWay = w->transform();
+        tc->atualWayScript = w;
+        tc->currentNode = p.node + 1;
+        tc->distanceToSelfDestroy = around;
+        tc->player = player;
+        tc->tSystem = this;
+        tc->ActivateSelfDestructWhenAwayFromThePlayer();
+        tc->enabled = true;
+    }
+    car->SetActive(true);
+    // A car from the pool starts at rest, not with the motion it had when it left.
+    if (auto* body = car->GetComponent<Rigidbody>()) {
+        body->set_velocity(Vector3::zero());
+        body->set_angularVelocity(Vector3::zero());
+    }
+    nVehicles += 1;
+    return true;
 }
 
 void TrafficSystem::SetUp_TrafficSystem() {
@@ -156,11 +252,17 @@ void TrafficSystem::PlaceSpawnPoint(WaypointsContainer& f, int side, int node, f
 }
 
 void TrafficSystem::reflect(Reflect& r) {
+    r.field("player", player);
     r.field("trafficLightHand", trafficLightHand);
+    r.field("nVehicles", nVehicles);
     r.field("maxVehiclesWithPlayer", maxVehiclesWithPlayer);
+    r.field("around", around);
+    r.field("CarContainer", CarContainer);
+    r.property("pooled", [this] { return (long long)Temp_Traffic_Cars.size(); });
     r.field("rayCastLayer", rayCastLayer);
     r.field("wpData", wpData);
     r.field("wpDataSpawn", wpDataSpawn);
+    r.method("LoadTraffic_Cars", &TrafficSystem::LoadTraffic_Cars);
     r.method("SetUp_TrafficSystem", &TrafficSystem::SetUp_TrafficSystem);
     r.method("Initialize_TrafficSystem", &TrafficSystem::Initialize_TrafficSystem);
     r.method("DestroyEmpty_WayPoints", &TrafficSystem::DestroyEmpty_WayPoints);

@@ -1,12 +1,16 @@
 #pragma once
-// The game scene's traffic manager: the lane-start table and spawn points of the road graph, and the set-up
-// that builds them from the scene's ways.
+// The game scene's traffic manager: the lane-start table and spawn points of the road graph, the set-up that
+// builds them from the scene's ways, and the spawn pass that keeps the streets around the player filled.
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
@@ -44,13 +48,28 @@ public:
 
     static inline engine::Ref<TrafficSystem> Instance;
 
+    static constexpr float kPassInterval = 5;
+    static constexpr float kMinSpawnDistance = 80;  // nearer than this the player would see the car appear
+    static constexpr int kOrderDraws = 19;          // a draw of 1..19: below 10 the points go last to first
+
+    engine::Ref<engine::Transform> player;
     int trafficLightHand = 1;  // 0 drive on the right, 1 on the left, 2 on the left with the third signal set
+    std::vector<engine::Template> Traffic_Cars;            // what new cars are made from
+    std::deque<engine::Ref<engine::GameObject>> Temp_Traffic_Cars;  // the pool, first in first out
+    int nVehicles = 0;  // traffic cars on the road
     int maxVehiclesWithPlayer = 50;
+    float around = 150;  // farthest spawn distance from the player; also each car's despawn distance
+    engine::Ref<engine::GameObject> CarContainer;
     int rayCastLayer = engine::Physics::DefaultRaycastLayers;  // layers the traffic cars' forward sensors see
     std::shared_ptr<WpData> wpData = std::make_shared<WpData>();
     std::vector<WpDataSpawn> wpDataSpawn;
 
     void Awake() override;  // becomes Instance, or removes itself if one is live
+    void Start() override;
+
+    void LoadTraffic_Cars();  // the spawn pass
+    // Whether the player could see the target point over a line 4 m up or, failing that, 1 m up.
+    static bool InTheFieldOfVision(engine::Vector3 source, engine::Vector3 target);
 
     // Set-up: builds the graph, applies the traffic hand and lays the spawn points; results stay in the scene.
     void SetUp_TrafficSystem();
@@ -65,4 +84,6 @@ public:
 
 private:
     static std::vector<WaypointsContainer*> ways();
+    // Places one car at the spawn point; false when there is none to take.
+    bool Place(const WpDataSpawn& p);
 };

@@ -260,6 +260,7 @@ void WaypointsContainer::reflect(Reflect& r) {
     r.field("directConnectSide", directConnectSide);
     // wpData is the traffic manager's table, listed there once rather than on every way.
     r.field("_timer", _timer);
+    r.field("groundScene", groundScene);
     r.method("GetTotalNodes", &WaypointsContainer::GetTotalNodes);
     r.method("ResetWay", &WaypointsContainer::ResetWay);
     r.method("GetWaypoints", &WaypointsContainer::GetWaypoints);

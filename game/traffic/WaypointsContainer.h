@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,8 @@ public:
     std::array<engine::Ref<WaypointsContainer>, 2> directConnectSide;
     std::shared_ptr<TrafficSystem::WpData> wpData;
     float _timer = -1e9f;  // game time of the last rebuild asked for here; far past, so the first one runs
+    // The world scene the road under this way belongs to; empty when its ground is always there.
+    std::string groundScene;
 
     // Lane geometry. Point idx of a lane counts from its entry (0) to its end (n-1).
     engine::Vector3 Node(int side, int idx, float nodeSteerCarefully) const;
