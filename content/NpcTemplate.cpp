@@ -1,17 +1,18 @@
 #include "content/NpcTemplate.h"
 
-#include <memory>
-
+#include "content/NpcAnimator.h"
+#include "content/PlayerBuild.h"
+#include "content/PlayerRagdoll.h"
 #include "content/world/WorldNav.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/HumanoidSkeleton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshData.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/population/AI_Health.h"
 #include "game/population/AI_Pedestrian.h"
 
@@ -24,30 +25,15 @@ namespace {
 constexpr float kHeight = 1.8f;
 constexpr float kRadius = 0.3f;
 
-std::shared_ptr<const MeshData> body_mesh() {
-    static const auto mesh = std::make_shared<const MeshData>(MeshData::capsule(kRadius, kHeight - 0.25f, 12, 6));
-    return mesh;
-}
-
-std::shared_ptr<const MeshData> head_mesh() {
-    static const auto mesh = std::make_shared<const MeshData>(MeshData::sphere(0.14f, 12, 8));
-    return mesh;
-}
-
-void add_part(GameObject& root, const char* name, std::shared_ptr<const MeshData> mesh, Vector3 at, Color c) {
-    GameObject* part = GameObject::Create(name, root.transform());
-    part->layer = root.layer;
-    part->transform()->set_localPosition(at);
-    auto* r = part->AddComponent<MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = c;
-}
-
 } // namespace
 
 Template npc_template(const char* name, Color shirt, float walkType) {
     return Template{name, [shirt, walkType](GameObject& root) {
         LayerMask::SetLayerName(kNPCLayer, "NPC");
+        LayerMask::SetLayerName(kRagdollLayer, "Ragdoll");
+        // A body's limbs meet the world, not each other nor the people still standing.
+        Physics::IgnoreLayerCollision(kRagdollLayer, kRagdollLayer);
+        Physics::IgnoreLayerCollision(kRagdollLayer, kNPCLayer);
         root.tag = "Enemy";
         root.layer = kNPCLayer;
 
@@ -66,20 +52,24 @@ Template npc_template(const char* name, Color shirt, float walkType) {
         agent->stoppingDistance = 0.2f;
         agent->obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
         agent->areaMask = (1 << world::kSideWalkNavArea) | (1 << world::kRoadNavArea);
+        // The walk moves the body; the agent only plans, steers and gives the height.
+        agent->updatePosition = false;
 
-        add_part(root, "Body", body_mesh(), {0, (kHeight - 0.25f) * 0.5f, 0}, shirt);
-        add_part(root, "Head", head_mesh(), {0, kHeight - 0.12f, 0}, Color::rgba8(224, 172, 132));
         GameObject* model = GameObject::Create("Model", root.transform());
         const auto bones = HumanoidSkeleton::Build(model->transform());
+        draw_figure(bones, shirt);
+        add_body_parts(bones);
         Transform* hips = bones[size_t(HumanBodyBones::Hips)];
+
+        auto* anim = root.AddComponent<Animator>();
+        anim->runtimeAnimatorController = npc_animator_controller(walkType != 0);
 
         auto* health = root.AddComponent<AI_Health>();
         health->walkType = walkType;
         health->aI_State = AI_Health::AI_State::Flee;
         health->boneRoot = hips;
         health->pelvis = hips;
-        Ref<AI_Health> self(health);
-        health->Give_Reward.add(health, [self] { self->Spawn_Reward(); });
+        health->Give_Reward.add(health, [health] { health->Spawn_Reward(); });
         root.AddComponent<AI_Pedestrian>();
     }};
 }

@@ -45,7 +45,7 @@ const Color kSkin = Color::rgba8(224, 172, 132);
 const Color kShirt = Color::rgba8(52, 96, 170);
 const Color kTrousers = Color::rgba8(48, 48, 60);
 
-Color bone_color(HumanBodyBones b) {
+Color bone_color(HumanBodyBones b, Color shirt) {
     using B = HumanBodyBones;
     switch (b) {
     case B::Head: case B::Neck: case B::LeftHand: case B::RightHand: case B::LeftLowerArm: case B::RightLowerArm:
@@ -53,7 +53,7 @@ Color bone_color(HumanBodyBones b) {
     case B::Hips: case B::LeftUpperLeg: case B::RightUpperLeg: case B::LeftLowerLeg: case B::RightLowerLeg:
         return kTrousers;
     case B::LeftFoot: case B::RightFoot: return Color::rgba8(30, 30, 30);
-    default: return kShirt;
+    default: return shirt;
     }
 }
 
@@ -69,14 +69,6 @@ std::shared_ptr<const MeshData> limb_mesh(const HumanBoneDesc& d) {
     MeshData out;
     out.append(m, place);
     return std::make_shared<const MeshData>(std::move(out));
-}
-
-void draw_figure(const std::array<Transform*, kHumanBoneCount>& bones) {
-    for (const HumanBoneDesc& d : HumanoidSkeleton::bones()) {
-        auto* r = bones[size_t(d.bone)]->gameObject()->AddComponent<MeshRenderer>();
-        r->mesh = limb_mesh(d);
-        r->color = bone_color(d.bone);
-    }
 }
 
 // The floor a swimmer floats on, across the ocean between the two shores; nothing but the player meets it.
@@ -99,6 +91,14 @@ GameObject* main_camera() {
 }
 
 } // namespace
+
+void draw_figure(const std::array<Transform*, kHumanBoneCount>& bones, Color shirt) {
+    for (const HumanBoneDesc& d : HumanoidSkeleton::bones()) {
+        auto* r = bones[size_t(d.bone)]->gameObject()->AddComponent<MeshRenderer>();
+        r->mesh = limb_mesh(d);
+        r->color = bone_color(d.bone, shirt);
+    }
+}
 
 void build_player_on_foot(GameObject* player) {
     LayerMask::SetLayerName(kPlayerLayer, "Player");
@@ -128,7 +128,7 @@ void build_player_on_foot(GameObject* player) {
     Transform* model = pt->Find("PlayerModel");
     if (!model) model = GameObject::Create("PlayerModel", pt)->transform();
     const std::array<Transform*, kHumanBoneCount> bones = HumanoidSkeleton::Build(model);
-    draw_figure(bones);
+    draw_figure(bones, kShirt);
     auto* anim = player->AddComponent<Animator>();
     anim->runtimeAnimatorController = player_animator_controller();
     Ref<CharacterController> ccRef(cc);

@@ -1,10 +1,15 @@
 #pragma once
 // The player's on-foot build: capsule, humanoid figure and animator, the on-foot controller and its orbit camera.
+#include <array>
+
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 namespace content {
 
@@ -16,6 +21,9 @@ constexpr float kSwimSurfaceTop = -6.75f;
 
 // The player's animator controller: locomotion, crouch, jump and fall, swimming.
 engine::AnimatorControllerPtr player_animator_controller();
+
+// A limb drawn on each bone of a figure (skin, `shirt`, trousers and shoes), so the figure shows every pose.
+void draw_figure(const std::array<engine::Transform*, engine::kHumanBoneCount>& bones, engine::Color shirt);
 
 // Gives the player object (named "Player", under a scene with "Main Camera") everything it needs on foot.
 void build_player_on_foot(engine::GameObject* player);

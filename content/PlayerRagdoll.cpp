@@ -85,6 +85,8 @@ Collider* add_shape(GameObject* o, const Part& p) {
     return c;
 }
 
+} // namespace
+
 void add_body_parts(const std::array<Transform*, kHumanBoneCount>& bones) {
     std::array<Rigidbody*, kHumanBoneCount> bodies{};
     for (const Part& p : kParts) {
@@ -105,8 +107,6 @@ void add_body_parts(const std::array<Transform*, kHumanBoneCount>& bones) {
     }
     for (Transform* b : bones) b->gameObject()->layer = kRagdollLayer;
 }
-
-} // namespace
 
 void build_player_ragdoll(GameObject* player, Transform* model, const std::array<Transform*, kHumanBoneCount>& bones) {
     LayerMask::SetLayerName(kRagdollLayer, "Ragdoll");

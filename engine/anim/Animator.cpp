@@ -66,6 +66,10 @@ void Animator::Awake() {
     binding_.Bind(*transform());
 }
 
+void Animator::OnEnable() {
+    if (binding_.isHuman()) binding_.ResetToRest();
+}
+
 void Animator::OnDestroy() {
     std::erase_if(all_, [this](const Ref<Animator>& a) { return !a || a.get() == this; });
 }

@@ -28,6 +28,8 @@ public:
 
     bool is_engine_component() const override { return true; }
     void Awake() override;
+    // Enabled again (after a ragdoll threw the bones about, say): every bone back at rest before the next pose.
+    void OnEnable() override;
     void OnDestroy() override;
     void reflect(Reflect& r) override;
 

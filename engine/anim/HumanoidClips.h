@@ -30,6 +30,19 @@ struct HumanoidClips {
     // front (head toward +z) to standing at rest. Their first frames are the poses a ragdoll is blended into.
     static AnimationClipPtr StandUpFaceUp();
     static AnimationClipPtr StandUpFaceDown();
+
+    // Pedestrians, moved by their root motion alone (forward speeds in the names' comments).
+    static AnimationClipPtr NpcWalk(bool female);   // 1.5 m/s
+    static AnimationClipPtr NpcRun();               // 5 m/s
+    static AnimationClipPtr NpcInjuredWalk();       // 1 m/s, limping and holding the side
+    // Once each: the reaction to a melee hit, 0 to 4 (1 from behind, 2 from the left, 3 from the right or front,
+    // 4 a knock-down); any other id gives 0.
+    static AnimationClipPtr NpcHurt(int id);
+    // In place: 0 waiting at a kerb, 1 to 3 idle actions (phone, looking round, stretching), 6 seated; any
+    // other id gives 0.
+    static AnimationClipPtr NpcAction(int id);
+    static constexpr int kNpcHurtCount = 5;
+    static constexpr int kNpcSeatedAction = 6;
 };
 
 } // namespace engine

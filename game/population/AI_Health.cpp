@@ -78,9 +78,9 @@ void AI_Health::Start() {
 void AI_Health::OnAnimatorMove() {
     if (!Anim || !agent || !agent->isActiveAndEnabled()) return;
     Vector3 root = Anim->rootPosition();
-    Vector3 p{root.x, agent->nextPosition().y, root.z};
-    transform()->set_position(p);
-    agent->set_nextPosition(p);
+    agent->set_nextPosition({root.x, agent->nextPosition().y, root.z});
+    // The agent keeps to the mesh: a walk that would carry the body off a kerb's edge stops at it.
+    transform()->set_position(agent->nextPosition());
 }
 
 void AI_Health::OnTriggerEnter(Collider& other) {

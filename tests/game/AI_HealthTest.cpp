@@ -1,15 +1,18 @@
 // NPC health through the real pedestrian template: hit directions, melee and bullet hits, sounds, vehicle hits,
 // death, corpses that take no more hits, and the timed rebirth into the population queue.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "NpcTestScene.h"
+#include "engine/anim/HumanoidSkeleton.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace engine;
 
@@ -255,6 +258,72 @@ TEST_F(AI_HealthTest, APedestrianIsQueuedRestoredAfterSevenSecondsAndOthersAreDe
     EXPECT_TRUE(walker->pedestrian->enabled);
     frames(60);
     EXPECT_EQ(ai->temp_NPC_List.size(), 1u) << "queued once";
+}
+
+TEST_F(AI_HealthTest, AStruckPedestrianPlaysTheHurtOfItsSideThenFleesAndTauntsOncePerLife) {
+    make();
+    AI_Health* h = npc(2);
+    Animator* anim = h->Anim.get();
+    int taunts = 0;
+    for (int strike_no = 0; strike_no < 3; ++strike_no) {
+        forget_played();
+        strike(h, hitbox("hitbox_P", 90));
+        frames(10);   // past the cross-fade
+        EXPECT_EQ(std::string(anim->currentStateName(0)), "Hurt_2");
+        EXPECT_FALSE(ai->canAttack) << "no NPC strikes while one is hurt";
+        EXPECT_TRUE(anim->GetBool("isHurting"));
+        int n = 0;
+        while (std::string(anim->currentStateName(0)).rfind("Hurt", 0) == 0 && n++ < 120) frames(1);
+        frames(2);
+        EXPECT_TRUE(ai->canAttack);
+        EXPECT_FALSE(anim->GetBool("isHurting"));
+        EXPECT_TRUE(h->pedestrian->isFleeing) << "reacts when the hurt animation ends";
+        EXPECT_FLOAT_EQ(h->agent->speed, h->pedestrian->runningSpeed);
+        EXPECT_FALSE(h->canTaunt);
+        taunts += clips_played("taunt_male");
+    }
+    EXPECT_LE(taunts, 1) << "one taunt a life";
+}
+
+TEST_F(AI_HealthTest, ABulletPlaysNoHurtAnimation) {
+    make();
+    AI_Health* h = npc(2);
+    h->Take_BulletDamage(20, {0, 0, 1});
+    frames(10);
+    EXPECT_EQ(std::string(h->Anim->currentStateName(0)).rfind("Hurt", 0), std::string::npos);
+    EXPECT_TRUE(h->Anim->GetBool("injured"));
+}
+
+TEST_F(AI_HealthTest, DeathThrowsTheBodyLooseAndRebirthStiffensItAndStandsItAtRest) {
+    make();
+    AI_Health* h = npc(2);
+    Transform* hips = h->pelvis.get();
+    Rigidbody* pelvis = hips->gameObject()->GetComponent<Rigidbody>();
+    const float standing = hips->position().y;
+    const Vector3 rest = HumanoidSkeleton::bone(HumanBodyBones::Hips).offset;
+    EXPECT_TRUE(pelvis->isKinematic) << "the skeleton starts stiff";
+    h->VehicleHit();
+    EXPECT_FALSE(h->Anim->enabled);
+    EXPECT_FALSE(pelvis->isKinematic);
+    ASSERT_FALSE(h->_Colliders.empty());
+    for (const auto& c : h->_Colliders) EXPECT_TRUE(c->enabled);
+    float highest = standing;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        highest = std::max(highest, hips->position().y);
+    }
+    EXPECT_GT(highest, standing + 1) << "thrown up by the car";
+    frames(60 * 4 + 5);
+    EXPECT_TRUE(pelvis->isKinematic) << "stiff again before it sinks";
+    for (const auto& c : h->_Colliders) EXPECT_FALSE(c->enabled);
+    float before = hips->position().y;
+    frames(60);
+    EXPECT_NEAR(before - hips->position().y, 1, 0.1f) << "sinking at one unit a second";
+    frames(70);
+    ASSERT_FALSE(h->gameObject()->activeSelf());
+    EXPECT_TRUE(h->Anim->enabled);
+    h->gameObject()->SetActive(true);
+    EXPECT_EQ(hips->localPosition(), rest) << "back on its feet once placed again";
 }
 
 } // namespace

@@ -308,3 +308,55 @@ TEST_F(AnimatorTest, HandIKReachesATargetWithinReachByItsWeight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, EnabledAgainItPutsEveryBoneBackAtRestFirst) {
+    make(true);
+    Transform* hips = anim->GetBoneTransform(HumanBodyBones::Hips);
+    Transform* knee = anim->GetBoneTransform(HumanBodyBones::LeftLowerLeg);
+    const Vector3 hipsRest = hips->localPosition();
+    const Quaternion kneeRest = knee->localRotation();
+    anim->enabled = false;
+    // Thrown about as a ragdoll would.
+    hips->set_localPosition(hipsRest + Vector3{1, -0.8f, 2});
+    knee->set_localRotation(Quaternion::Euler(70, 20, 0));
+    anim->enabled = true;
+    EXPECT_EQ(hips->localPosition(), hipsRest);
+    EXPECT_EQ(knee->localRotation(), kneeRest);
+}
+
+TEST(NpcClips, PedestriansMoveByTheirClipsAtTheirOwnSpeeds) {
+    struct Case {
+        AnimationClipPtr clip;
+        float speed;
+        bool loop;
+    };
+    const Case cases[] = {
+        {HumanoidClips::NpcWalk(false), 1.5f, true}, {HumanoidClips::NpcWalk(true), 1.5f, true},
+        {HumanoidClips::NpcRun(), 5, true},          {HumanoidClips::NpcInjuredWalk(), 1, true},
+        {HumanoidClips::NpcAction(0), 0, true},      {HumanoidClips::NpcAction(6), 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.clip->rootVelocity.z, c.speed, 1e-5f) << c.clip->name;
+        EXPECT_NEAR(c.clip->rootVelocity.x, 0, 1e-5f) << c.clip->name;
+        EXPECT_EQ(c.clip->loop, c.loop) << c.clip->name;
+    }
+    EXPECT_NE(HumanoidClips::NpcWalk(false), HumanoidClips::NpcWalk(true)) << "a man and a woman walk apart";
+    // Each hurt reaction is a pose of its own, played once; an unknown id falls back to the first.
+    for (int i = 0; i < HumanoidClips::kNpcHurtCount; ++i) {
+        EXPECT_FALSE(HumanoidClips::NpcHurt(i)->loop);
+        for (int j = 0; j < i; ++j) {
+            HumanPose a = HumanoidClips::NpcHurt(i)->Sample(0.2f), b = HumanoidClips::NpcHurt(j)->Sample(0.2f);
+            bool differ = false;
+            for (int k = 0; k < kHumanBoneCount; ++k) differ |= !(a.rotation[size_t(k)] == b.rotation[size_t(k)]);
+            EXPECT_TRUE(differ) << i << " vs " << j;
+        }
+    }
+    EXPECT_EQ(HumanoidClips::NpcHurt(9), HumanoidClips::NpcHurt(0));
+    EXPECT_EQ(HumanoidClips::NpcAction(5), HumanoidClips::NpcAction(0));
+    // Seated sits lower than waiting.
+    EXPECT_LT(HumanoidClips::NpcAction(6)->Sample(0).hipsOffset.y, HumanoidClips::NpcAction(0)->Sample(0).hipsOffset.y - 0.3f);
+}
+
+} // namespace
