@@ -11,7 +11,35 @@ Vector3 inverse_scale(const Vector3& s, const Vector3& v) {
     auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
+// One clock for every transform: a world version is never reused, even across objects.
+unsigned long long world_clock = 0;
 } // namespace
+
+Transform::Transform() : world_version_(++world_clock) {}
+
+void Transform::touch() {
+    ++version_;
+    mark_moved();
+}
+
+void Transform::mark_moved() {
+    if (unread_ && stale_parts_ == kAll) return;
+    unread_ = true;
+    stale_parts_ = kAll;
+    world_version_ = ++world_clock;
+    for (Transform* c : children_) c->mark_moved();
+}
+
+void Transform::seen() const {
+    if (!unread_) return;
+    if (parent_) parent_->seen();
+    unread_ = false;
+}
+
+unsigned long long Transform::worldVersion() const {
+    seen();
+    return world_version_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 local = local_position_ + local_rotation_ * Vector3::Scale(local_scale_, p);
@@ -35,16 +63,31 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(local_position_) : local_position_; }
+Vector3 Transform::position() const {
+    seen();
+    if (stale_parts_ & kPosition) {
+        world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+        stale_parts_ &= ~kPosition;
+    }
+    return world_position_;
+}
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+    seen();
+    if (stale_parts_ & kRotation) {
+        world_rotation_ = parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+        stale_parts_ &= ~kRotation;
+    }
+    return world_rotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = local_scale_;
-    if (parent_) s = Vector3::Scale(parent_->lossyScale(), s);
-    return s;
+    seen();
+    if (stale_parts_ & kScale) {
+        world_scale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+        stale_parts_ &= ~kScale;
+    }
+    return world_scale_;
 }
 
 void Transform::set_position(const Vector3& p) {
@@ -63,8 +106,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    seen();
+    if (stale_parts_ & kMatrix) {
+        Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
+        world_matrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        stale_parts_ &= ~kMatrix;
+    }
+    return world_matrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }

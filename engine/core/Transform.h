@@ -14,6 +14,7 @@ enum class Space { World, Self };
 
 class Transform : public Component {
 public:
+    Transform();
     Vector3 localPosition() const { return local_position_; }
     Quaternion localRotation() const { return local_rotation_; }
     Vector3 localScale() const { return local_scale_; }
@@ -70,11 +71,28 @@ public:
 
     // Bumped on every change of this transform's local pose; ancestors' changes are not included.
     unsigned long long version() const { return version_; }
+    // Moves whenever the world pose may have changed: this transform, any ancestor or the parent itself.
+    unsigned long long worldVersion() const;
 
 private:
     friend class GameObject;
     friend class World;
-    void touch() { ++version_; }
+    // Marks this transform and its subtree as moved; the world pose is worked out again when next read.
+    void touch();
+    void mark_moved();
+    void seen() const;
+
+    // The world pose, kept until this transform or an ancestor changes. Each part is computed as the uncached
+    // formulas would, so a cached read is bit for bit a fresh one.
+    enum : unsigned char { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kAll = 15 };
+    mutable unsigned char stale_parts_ = kAll;
+    // Set when moved and no one has read since: then every descendant is marked too, so marking can stop here.
+    mutable bool unread_ = true;
+    mutable Vector3 world_position_{};
+    mutable Quaternion world_rotation_ = Quaternion::identity();
+    mutable Vector3 world_scale_{1, 1, 1};
+    mutable Matrix4x4 world_matrix_{};
+    unsigned long long world_version_ = 0;
 
     Vector3 local_position_{};
     Quaternion local_rotation_ = Quaternion::identity();

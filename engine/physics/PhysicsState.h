@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
@@ -148,8 +149,8 @@ struct PhysicsState {
 // Keys of a component for the ignored-pair set: its handle slot and generation.
 inline uint64_t handle_id(const Handled* h) { return (uint64_t(h->handle_index()) << 32) | h->handle_generation(); }
 
-// Hierarchy and pose hash of `t` and its ancestors, up to (not including) `stop`.
-uint64_t chain_hash(const Transform* t, const Transform* stop = nullptr);
+// Changes whenever `t`'s world pose may have: its own pose, an ancestor's or its place in the hierarchy.
+inline uint64_t pose_version(const Transform* t) { return t ? t->worldVersion() : 0; }
 // The collider record a Bullet object and child index belong to, or null.
 ColliderProxy* collider_of(const btCollisionObject* obj, int child_index);
 ColliderProxy* collider_of_shape(const btCollisionShape* shape);

@@ -112,7 +112,7 @@ void place_body(BodyProxy& bp) {
         bp.rb->setInterpolationWorldTransform(wt);
         bp.rb->activate(true);
     }
-    bp.written_chain = chain_hash(t);
+    bp.written_chain = pose_version(t);
 }
 
 void rebuild_body(PhysicsState& st, BodyProxy& bp) {
@@ -181,7 +181,7 @@ void rebuild_body(PhysicsState& st, BodyProxy& bp) {
 void sync_collider(PhysicsState& st, ColliderProxy& p) {
     Collider& c = *p.collider;
     Transform* t = p.transform;
-    uint64_t chain = chain_hash(t);
+    uint64_t chain = pose_version(t);
     bool moved = p.dirty || chain != p.chain || p.epoch != st.body_epoch;
     ColliderShape s = c.shape();
     int layer = p.object->layer & 31;
@@ -348,7 +348,7 @@ void PhysicsWorld::sync() {
             r.constraints != bp->constraints || r.detectCollisions != bp->detect)
             bp->dirty = true;
         if (r.drag != bp->drag || r.angularDrag != bp->angularDrag) apply_damping(*bp);
-        if (!bp->dirty && bp->in_world && chain_hash(r.transform()) != bp->written_chain) {
+        if (!bp->dirty && bp->in_world && pose_version(r.transform()) != bp->written_chain) {
             place_body(*bp);
             st.world->updateSingleAabb(bp->rb.get());
         }

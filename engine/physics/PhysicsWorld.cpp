@@ -113,15 +113,6 @@ bool PhysicsState::may_touch(const ColliderProxy* a, const ColliderProxy* b) con
     return true;
 }
 
-uint64_t chain_hash(const Transform* t, const Transform* stop) {
-    uint64_t h = 1469598103934665603ull;
-    for (; t && t != stop; t = t->parent()) {
-        h = (h ^ t->version()) * 1099511628211ull;
-        h = (h ^ uint64_t(reinterpret_cast<uintptr_t>(t))) * 1099511628211ull;
-    }
-    return h;
-}
-
 const FilterInfo* filter_of(const btCollisionObject* obj) {
     if (!obj) return nullptr;
     if (obj->getUserIndex() == kSoloObject) return &static_cast<const ColliderProxy*>(obj->getUserPointer())->filter;
@@ -249,7 +240,7 @@ void PhysicsWorld::step() {
         Transform* tr = r.transform();
         tr->set_position(from_bt(t.getOrigin()) - rot * bp->com);
         tr->set_rotation(rot);
-        bp->written_chain = chain_hash(tr);
+        bp->written_chain = pose_version(tr);
     }
 
     for (auto& jp : st.joints) {

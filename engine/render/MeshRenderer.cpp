@@ -12,12 +12,17 @@ glm::mat4 MeshRenderer::worldMatrix() const { return toGlm(transform()->localToW
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh) return {toGlm(transform()->position()), glm::vec3(0.0f)};
+    unsigned long long pose = transform()->worldVersion();
     if (boundsOf_ != mesh) {
         // Cached per mesh: computing a box walks every vertex.
         localBounds_ = mesh->bounds();
         boundsOf_ = mesh;
+    } else if (pose == boundsPose_) {
+        return worldBounds_;
     }
-    return localBounds_.transformed(worldMatrix());
+    worldBounds_ = localBounds_.transformed(worldMatrix());
+    boundsPose_ = pose;
+    return worldBounds_;
 }
 
 } // namespace engine

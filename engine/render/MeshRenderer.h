@@ -38,6 +38,8 @@ private:
     bool visible_ = false;
     mutable std::shared_ptr<const MeshData> boundsOf_;  // the mesh whose local bounds are cached
     mutable Bounds localBounds_;
+    mutable unsigned long long boundsPose_ = 0;  // the transform's world version the world box is for
+    mutable Bounds worldBounds_;
 };
 
 } // namespace engine
