@@ -282,4 +282,5 @@ void AIManager::reflect(Reflect& r) {
     r.property("rewardsPooled", [this] { return int(RewardPool.size()); });
     r.method("Probability", &AIManager::Probability);
     r.method("SetWanted", &AIManager::SetWanted);
+    r.method("Scene_Loaded", &AIManager::Scene_Loaded);
 }

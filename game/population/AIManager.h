@@ -156,6 +156,9 @@ public:
     void PlayVehicleHit_Particle(engine::Vector3 pos);
     void PlayBloodHit_Particle(engine::Vector3 pos);
 
+    // Whether the scene of that name is loaded; a pending load counts as loaded, a pending unload as not.
+    bool Scene_Loaded(const std::string& sceneName);
+
     void reflect(engine::Reflect& r) override;
 
 private:
@@ -166,7 +169,12 @@ private:
     void TokenStep(float dt);
     void FillStep(float dt);
     void ReplaceStep(float dt);
-    // Zone tracking of the city scenes and the police block, in their place in the frame; not built yet.
-    void Player_Pos_WithCity() {}
+    // Which of the three zones the player is in; entering or leaving the ocean asks for that zone's scenes 3 s later.
+    void Player_Pos_WithCity();
+    // The delayed load steps; each does its work only if the player is still in its zone.
+    void Load_BigCity();
+    void Load_SmallCity();
+    void Load_Ocean();
+    // The police block, in its place in the frame; not built yet.
     void PoliceStep() {}
 };

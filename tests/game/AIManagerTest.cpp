@@ -12,6 +12,7 @@
 #include "content/Content.h"
 #include "content/NpcTemplate.h"
 #include "content/SceneIndices.h"
+#include "content/world/CityLayout.h"
 #include "content/world/WorldScene.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/GameObject.h"
@@ -264,6 +265,34 @@ TEST_F(AIManagerTest, SharedEffectsMoveAndEmitOneParticle) {
     EXPECT_EQ(ai->bloodEffect->emitCount + ai->ai_Vehicle_hitEffect->emitCount + ai->ground_bloodEffect->emitCount, 3);
     ASSERT_GE(ai->hitGround.size(), 2u);
     EXPECT_EQ(ai->hitGround[1].tag, "grass");
+}
+
+// The bounds the scene wires in face away from their cities, so the world's generator cannot swap the zones.
+TEST_F(AIManagerTest, TheSceneBoundsPutEachCityInItsOwnZone) {
+    ASSERT_TRUE(ai->bigCityBound && ai->smallCityBound);
+    EXPECT_EQ(ai->bigCityBound->gameObject(), GameObject::Find("bigCityBound"));
+    EXPECT_EQ(ai->smallCityBound->gameObject(), GameObject::Find("smallCityBound"));
+    const world::CityLayout& w = world::layout();
+    auto centre = [](const world::Rect& r) { return Vector3{(r.xmin + r.xmax) * 0.5f, 0, (r.zmin + r.zmax) * 0.5f}; };
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool inBig, inOcean;
+    };
+    const Case cases[] = {
+        {"the player's spawn", w.playerSpawn().position, true, false},
+        {"middle of the small city", centre(w.smallCity().grid), false, false},
+        {"middle of the bridge", (w.bigCityBound().position + w.smallCityBound().position) * 0.5f, false, true},
+        {"middle of the big city", centre(w.bigCity().grid), true, false},
+    };
+    ai->intro_On = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai->player->set_position(c.at);
+        frames(1);
+        EXPECT_EQ(ai->P_In_BigCity, c.inBig);
+        EXPECT_EQ(ai->P_In_Ocean, c.inOcean);
+    }
 }
 
 } // namespace
