@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/HealthBuild.h"
+#include "content/IntroFlight.h"
 #include "content/MenuLayout.h"
 #include "content/UiBuild.h"
 #include "engine/anim/LegacyAnimation.h"
@@ -142,17 +143,6 @@ void build_indicator(Transform* hud, GameObject* player, GameObject* camera) {
     if (auto* ai = World::get().find_first<AIManager>()) ai->waypoint_Indicator = wi;
 }
 
-// The intro clip animates nothing: it only says when it is over.
-LegacyClipPtr intro_clip(Ref<Game_Intro> intro) {
-    auto clip = std::make_shared<LegacyClip>();
-    clip->name = "Intro";
-    clip->length = 2;
-    clip->events.push_back({clip->length, "", [intro] {
-                                if (intro) intro->animationFinished = true;
-                            }});
-    return clip;
-}
-
 } // namespace
 
 void build_game_hud(GameObject* hud, GameObject* player, GameObject* camera) {
@@ -177,14 +167,14 @@ void build_intro(GameObject* hud, GameObject* player) {
     auto* clips = obj->AddComponent<LegacyAnimation>();
     clips->playAutomatically = false;
     auto* intro = obj->AddComponent<Game_Intro>();
-    clips->clip = intro_clip(intro);
     intro->tpc = player->GetComponent<ThirdPersonController>();
-    // From beside the player round to behind it (it faces +x); the pan ends just past 90.
-    intro->yaw = 10;
+    // The flight lands just short of behind the player (it faces +x); the pan ends just past 90.
+    intro->yaw = 80;
     intro->pitch = 10;
     intro->yaw_final = 93;
     intro->lerpSpeed = 2;
     intro->UI = hud;
+    clips->clip = intro_flight_clip(obj, intro, big_city_flight(player, intro->yaw, intro->pitch));
 }
 
 } // namespace content

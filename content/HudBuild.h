@@ -10,7 +10,7 @@ namespace content {
 // player, the main camera and the registry built first.
 void build_game_hud(engine::GameObject* hud, engine::GameObject* player, engine::GameObject* camera);
 
-// The start-up object: loads the big city, holds the camera through the intro clip, pans it behind the player
+// The start-up object: loads the big city, flies the camera over it, pans the orbit camera behind the player
 // and then shows `hud`.
 void build_intro(engine::GameObject* hud, engine::GameObject* player);
 
