@@ -61,9 +61,20 @@ struct ControllerSweep : btCollisionWorld::ConvexResultCallback {
     bool found = false;
     SweepHit best;
 
+    // Rejects here what addSingleResult would reject anyway (the capsule itself, ignored pairs and layers), so
+    // Bullet runs no penetration test against them.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const FilterInfo* f = filter_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return f && f->enabled && (f->layers & mask);
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const FilterInfo* f = filter_of(obj);
+        if (!f || !f->enabled || !(f->layers & mask)) return false;
+        if (obj->getUserIndex() == kSoloObject) {
+            const auto* p = static_cast<const ColliderProxy*>(obj->getUserPointer());
+            return p->collider && meets(*cc, p->collider);
+        }
+        if (f->body)
+            return std::any_of(f->body->children.begin(), f->body->children.end(),
+                               [this](const ColliderProxy* p) { return p->collider && meets(*cc, p->collider); });
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -2,6 +2,7 @@
 // what it reports (velocity, ground, hits) and what it ignores (triggers, ignored pairs).
 #include "PhysicsFixture.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 
 namespace physics_test {
@@ -132,6 +133,29 @@ TEST_F(CharacterControllerTest, PassesThroughTriggersAndIgnoredColliders) {
     Physics::IgnoreCollision(cc, ghost);
     walk({0, 0, 0.1f}, 40);
     EXPECT_GT(pos().z, 3.5f);
+}
+
+TEST_F(CharacterControllerTest, IgnoresItsOwnBlockerAndTheIgnoredPartOfABodyButNotTheRest) {
+    ground();
+    character({0, 0.05f, 0});
+    // A kinematic capsule the same size as the controller's, riding with it, as a blocker for other bodies.
+    GameObject* blocker = GameObject::Create("CollisionBlocker", cc->transform());
+    auto* cap = blocker->AddComponent<CapsuleCollider>();
+    cap->center = cc->center;
+    cap->radius = cc->radius;
+    cap->height = cc->height;
+    body(cap)->isKinematic = true;
+    Physics::IgnoreCollision(cc, cap);
+    // One body of two parts: the near one ignored, the far one solid.
+    BoxCollider* near = box("Near", {0, 1, 1}, {4, 2, 0.5f});
+    body(near)->isKinematic = true;
+    BoxCollider* far = box("Far", {0, 1, 2}, {4, 2, 0.5f}, near->transform());
+    far->transform()->set_position({0, 1, 3});
+    Physics::IgnoreCollision(cc, near);
+    walk({0, 0, 0.1f}, 40);
+    // Stopped by the far part, within its skin of the face.
+    EXPECT_GT(pos().z, 2.3f);
+    EXPECT_LT(pos().z, 3 - 0.25f - cc->radius);
 }
 
 TEST_F(CharacterControllerTest, CrossesLayersTheMatrixSeparates) {
