@@ -5,6 +5,7 @@
 #include "content/TrafficBuild.h"
 #include "content/TrafficCars.h"
 #include "content/TrafficLayers.h"
+#include "content/TrafficSignals.h"
 #include "content/world/CityLayout.h"
 #include "engine/core/GameObject.h"
 #include "game/traffic/TrafficSystem.h"
@@ -20,6 +21,8 @@ constexpr int kTrafficHand = 1;
 
 TrafficSystem* build_traffic() {
     register_traffic_layers();
+    // The signals first: the traffic set-up shows the set of each junction that matches its hand.
+    build_traffic_signals(world::layout().roads());
     TrafficSystem* traffic = build_traffic_network(world::layout().roads(), kTrafficHand);
     traffic->Traffic_Cars = traffic_car_templates();
     traffic->CarContainer = GameObject::Create("Traffic Cars", traffic->transform());

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/population/AIManager.h"
+#include "game/traffic/TFShiftHand2.h"
 #include "game/traffic/TrafficCar.h"
 #include "game/traffic/WaypointsContainer.h"
 
@@ -234,6 +235,14 @@ void TrafficSystem::GetWpData() {
 
 void TrafficSystem::DeffineDirection(int hand_Right) {
     trafficLightHand = hand_Right;
+    const std::vector<TFShiftHand2*> signals = World::get().find_all<TFShiftHand2>();
+    if (signals.empty() && GameObject::Find("Traffic-Light-T")) {
+        Log::error("It is not compatible with the previous traffic system.\nTo use the new system you need to generate "
+                   "the city again");
+        UpdateAllWayPoints();
+        return;
+    }
+    for (TFShiftHand2* s : signals) s->RightHand(trafficLightHand);
     for (WaypointsContainer* w : ways()) w->InvertNodesDirection(trafficLightHand);
     show_marks("Road-Mark", "RoadMark", trafficLightHand == 0);
     show_marks("Road-Mark-Rev", "RoadMarkRev", trafficLightHand != 0);
