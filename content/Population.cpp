@@ -1,6 +1,7 @@
 #include "content/Population.h"
 
 #include "content/NpcTemplate.h"
+#include "content/RewardPickups.h"
 #include "content/world/WorldNav.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -47,6 +48,7 @@ void build_population(GameObject* player) {
     ai->NPC_Prefabs = {npc_template("NPC_Pedestrian_Male", Color::rgba8(170, 60, 60), 0),
                        npc_template("NPC_Pedestrian_Female", Color::rgba8(60, 140, 90), 1)};
     ai->Check_ResSpawn_Layer = 1 << kNPCLayer;
+    ai->Rewards = reward_templates();
     auto bound = [](const char* name) -> Transform* {
         GameObject* o = GameObject::Find(name);
         return o ? o->transform() : nullptr;

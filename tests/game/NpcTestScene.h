@@ -3,6 +3,7 @@
 // and pedestrians from the real templates standing on it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "SoundTestScene.h"
@@ -46,7 +47,8 @@ struct NpcTestScene : SoundTestScene {
     }
 
     // The scene, with the street `length` either way of the player at the origin's sidewalk.
-    void make(float length = 60) {
+    // `extra` adds to the scene before it wakes.
+    void make(float length = 60, const std::function<void()>& extra = nullptr) {
         engine::World::get().begin_build();
         world::register_nav_areas();
         content::build_sound_hub();
@@ -61,17 +63,20 @@ struct NpcTestScene : SoundTestScene {
         ai->player = player->transform();
         ai->generateNPC = false;
         ai->intro_On = false;
+        if (extra) extra();
         engine::World::get().end_build();
         frames(2);
         forget_played();
     }
 
-    // A pedestrian of the real template standing on the sidewalk at `x`.
-    AI_Health* npc(float x, float walkType = 0) {
+    // A pedestrian of the real template standing on the sidewalk at `x`; `setup` runs before its first frame.
+    AI_Health* npc(float x, float walkType = 0, const std::function<void(AI_Health*)>& setup = nullptr) {
         engine::GameObject* go =
             engine::Instantiate(content::npc_template("NPC", engine::Color::white(), walkType), {x, 0.15f, 1.5f},
                                 engine::Quaternion::identity());
+        AI_Health* h = go->GetComponent<AI_Health>();
+        if (setup) setup(h);
         frames(1);
-        return go->GetComponent<AI_Health>();
+        return h;
     }
 };
