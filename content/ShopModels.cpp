@@ -13,7 +13,7 @@ namespace {
 
 // Every weapon is shown at this length and every consumable at this height, so small and large items read
 // alike in the same showcase.
-constexpr float kWeaponLength = 1.8f;
+constexpr float kWeaponLength = 2.3f;
 constexpr float kConsumableSize = 1.3f;
 
 const glm::vec4 kGunMetal{0.16f, 0.17f, 0.19f, 1};
@@ -149,7 +149,9 @@ void build_car(Builder& g, const CarLook& c) {
     g.box({w, h, l}, {0, base + h / 2, 0}, c.paint);
     float cabin = l * c.cabinLength;
     g.box({w * 0.86f, c.cabinHeight, cabin}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, c.paint);
-    g.box({w * 0.88f, c.cabinHeight * 0.7f, cabin * 0.9f}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, kGlass);
+    // Side windows stand out of the cabin's sides, the windscreen and rear window out of its ends.
+    g.box({w * 0.88f, c.cabinHeight * 0.7f, cabin * 0.85f}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, kGlass);
+    g.box({w * 0.76f, c.cabinHeight * 0.7f, cabin * 1.02f}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, kGlass);
     for (float x : {-w * 0.3f, w * 0.3f}) {
         g.box({0.3f, 0.12f, 0.04f}, {x, base + h * 0.6f, l / 2}, glm::vec4{1, 0.97f, 0.8f, 1});
         g.box({0.3f, 0.1f, 0.04f}, {x, base + h * 0.6f, -l / 2}, glm::vec4{0.9f, 0.1f, 0.1f, 1});

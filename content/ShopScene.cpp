@@ -261,7 +261,7 @@ void build_stage(Shop_System* s) {
     MeshRenderer* wall = model("Wall", stage->transform(), std::make_shared<const MeshData>(MeshData::box({40, 16, 0.2f})),
                                Color::rgba8(36, 40, 56));
     wall->transform()->set_localPosition({0, 8, 9});
-    static const auto pedestal = std::make_shared<const MeshData>(MeshData::cylinder(1.5f, 0.5f, 40));
+    static const auto pedestal = std::make_shared<const MeshData>(MeshData::cylinder(1.3f, 0.5f, 40));
 
     auto showcase = [&](const char* name, Vector3 at) {
         GameObject* o = on_shop_layer(GameObject::Create(name, stage->transform()));
@@ -273,7 +273,7 @@ void build_stage(Shop_System* s) {
     for (size_t i = 0; i < s->Weapons.size(); ++i) {
         int id = s->Weapons[i] ? s->Weapons[i]->id : int(i);
         MeshRenderer* m = model("Weapon_" + std::to_string(i), weapons, shop_weapon_model(id));
-        m->transform()->set_localPosition({0, 0.7f, 0});
+        m->transform()->set_localPosition({0, 0.85f, 0});
         m->transform()->set_localRotation(Quaternion::Euler(0, -25, 0));
         m->gameObject()->SetActive(false);
     }
