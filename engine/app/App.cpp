@@ -3,6 +3,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -158,6 +160,19 @@ int App::run(int argc, char** argv) {
     if (o.help) {
         std::cout << usage();
         return 0;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "citygame: --screenshot needs a window; it cannot be taken with --headless\n";
+        return 2;
+    }
+    // Before any window opens, so a mistyped path fails at once.
+    if (!o.script.empty()) {
+        std::error_code ec;
+        std::ifstream probe(o.script);
+        if (!std::filesystem::is_regular_file(o.script, ec) || !probe) {
+            std::cerr << "citygame: cannot open script " << o.script << "\n";
+            return 1;
+        }
     }
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);

@@ -1,5 +1,7 @@
 #include "engine/app/Console.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/KeyMap.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/ReflectedJson.h"
 #include "engine/storage/SaveFile.h"
@@ -242,6 +245,29 @@ ReflectNodePtr float_node(float& f) {
                                     [&f](const Value& v) { double d; if (!value_to_double(v, d)) return false; f = float(d); return true; });
 }
 
+// A count of frames: digits only, not negative.
+bool parse_count(const std::string& word, long long& n, std::string& error) {
+    char* end = nullptr;
+    errno = 0;
+    n = std::strtoll(word.c_str(), &end, 10);
+    if (word.empty() || *end || errno == ERANGE || n < 0) {
+        error = "'" + word + "' is not a frame count (a whole number, 0 or more)";
+        return false;
+    }
+    return true;
+}
+
+// Seconds or a tolerance: a finite number, not negative.
+bool parse_amount(const std::string& word, const char* what, double& d, std::string& error) {
+    char* end = nullptr;
+    d = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end || !std::isfinite(d) || d < 0) {
+        error = "'" + word + "' is not " + what + " (a finite number, 0 or more)";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Console& Console::get() {
@@ -443,7 +469,7 @@ bool Console::compare(const Value& a, const std::string& op, const Value& b, std
     }
     if (op.rfind("~=", 0) == 0) {
         double tol = 1e-4;
-        if (op.size() > 2) tol = std::strtod(op.c_str() + 2, nullptr);
+        if (op.size() > 2 && !parse_amount(op.substr(2), "a tolerance", tol, error)) return false;
         if (!numeric) { error = "~= needs numbers"; return false; }
         return std::fabs(x - y) <= tol;
     }
@@ -494,13 +520,15 @@ bool Console::execute(const std::string& line, std::string& error) {
 
     if (cmd == "frames") {
         if (!need(1)) return false;
-        long n = std::strtol(words[1].c_str(), nullptr, 10);
-        for (long i = 0; i < n && !app.quitting(); ++i) app.step();
+        long long n = 0;
+        if (!parse_count(words[1], n, error)) return false;
+        for (long long i = 0; i < n && !app.quitting(); ++i) app.step();
         return true;
     }
     if (cmd == "wait") {
         if (!need(1)) return false;
-        double secs = std::strtod(words[1].c_str(), nullptr);
+        double secs = 0;
+        if (!parse_amount(words[1], "a time in seconds", secs, error)) return false;
         double elapsed = 0;
         while (elapsed + 1e-6 < secs && !app.quitting()) { app.step(); elapsed += app.frame_dt(); }
         return true;
@@ -509,6 +537,17 @@ bool Console::execute(const std::string& line, std::string& error) {
         if (!need(3)) return false;
         std::string path = unmark(words[1]), op = words[2];
         Value want = parse_value(words[3]);
+        static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">="};
+        double tol = 0;
+        if (op.rfind("~=", 0) == 0 ? op.size() > 2 && !parse_amount(op.substr(2), "a tolerance", tol, error)
+                                   : std::find(std::begin(kOps), std::end(kOps), op) == std::end(kOps)) {
+            if (error.empty()) error = "unknown operator " + op;
+            return false;
+        }
+        double timeout = 30;
+        if (cmd == "until" && words.size() > 4 && !parse_amount(words[4], "a timeout in seconds", timeout, error))
+            return false;
+        if (words.size() > (cmd == "until" ? 5u : 4u)) { error = "unexpected '" + words.back() + "' after the value"; return false; }
         auto check = [&](std::string& why) {
             Value got;
             std::string e;
@@ -524,9 +563,8 @@ bool Console::execute(const std::string& line, std::string& error) {
             if (!check(why)) { error = why; return false; }
             return true;
         }
-        float timeout = words.size() > 4 ? float(std::strtod(words[4].c_str(), nullptr)) : 30.f;
         std::string why;
-        if (!run_frames_until([&] { return check(why); }, timeout, error)) {
+        if (!run_frames_until([&] { return check(why); }, float(timeout), error)) {
             error += ": " + why;
             return false;
         }
@@ -567,6 +605,10 @@ bool Console::execute(const std::string& line, std::string& error) {
     if (cmd == "key" || cmd == "button") {
         if (!need(2)) return false;
         std::string name = unmark(words[1]), what = words[2];
+        if (cmd == "key" ? !KeyMap::isKeyName(name) : !Input::IsKnownButton(name)) {
+            error = "no " + cmd + " named '" + name + "'";
+            return false;
+        }
         auto post = [&](bool down) { if (cmd == "key") Input::PostKey(name, down); else Input::PostButton(name, down); };
         if (what == "down") post(true);
         else if (what == "up") post(false);
@@ -576,7 +618,12 @@ bool Console::execute(const std::string& line, std::string& error) {
     }
     if (cmd == "axis") {
         if (!need(2)) return false;
-        Input::SetAxis(unmark(words[1]), float(std::strtod(words[2].c_str(), nullptr)), "console");
+        std::string name = unmark(words[1]);
+        if (!Input::IsKnownAxis(name)) { error = "no axis named '" + name + "'"; return false; }
+        char* end = nullptr;
+        double v = std::strtod(words[2].c_str(), &end);
+        if (words[2].empty() || *end || !std::isfinite(v)) { error = "'" + words[2] + "' is not an axis value"; return false; }
+        Input::SetAxis(name, float(v), "console");
         return true;
     }
     if (cmd == "mouse") return mouse_command(words, find_object_by_path, error);

@@ -27,7 +27,13 @@ struct State {
     std::multimap<std::string, AxisBinding, std::less<>> key_to_axis;
     Vector2 mouse, pending_mouse, last_mouse;
     Vector2 scroll, pending_scroll;
+    // Names the game has read or a device other than the console has fed; bindings are looked up apart.
+    std::set<std::string, std::less<>> read_buttons, read_axes;
 };
+
+void note(std::set<std::string, std::less<>>& names, std::string_view name) {
+    if (names.find(name) == names.end()) names.emplace(name);
+}
 
 State& st() {
     static State s;
@@ -80,11 +86,24 @@ bool Input::GetMouseButton(int b) { return GetKey(mouse_key(b)); }
 bool Input::GetMouseButtonDown(int b) { return GetKeyDown(mouse_key(b)); }
 bool Input::GetMouseButtonUp(int b) { return GetKeyUp(mouse_key(b)); }
 
-bool Input::GetButton(std::string_view name) { auto* e = find(st().buttons, name); return e && e->held; }
-bool Input::GetButtonDown(std::string_view name) { auto* e = find(st().buttons, name); return e && e->down; }
-bool Input::GetButtonUp(std::string_view name) { auto* e = find(st().buttons, name); return e && e->up; }
+bool Input::GetButton(std::string_view name) {
+    note(st().read_buttons, name);
+    auto* e = find(st().buttons, name);
+    return e && e->held;
+}
+bool Input::GetButtonDown(std::string_view name) {
+    note(st().read_buttons, name);
+    auto* e = find(st().buttons, name);
+    return e && e->down;
+}
+bool Input::GetButtonUp(std::string_view name) {
+    note(st().read_buttons, name);
+    auto* e = find(st().buttons, name);
+    return e && e->up;
+}
 
 float Input::GetAxis(std::string_view name) {
+    note(st().read_axes, name);
     float best = 0;
     auto it = st().axes.find(name);
     if (it != st().axes.end())
@@ -135,6 +154,7 @@ void Input::PostKey(std::string_view key, bool down) {
 void Input::PostButton(std::string_view name, bool down) { post(st().buttons, name, down); }
 
 void Input::SetAxis(std::string_view name, float value, std::string_view source) {
+    if (source != "console") note(st().read_axes, name);
     auto it = st().axes.find(name);
     if (it == st().axes.end()) it = st().axes.emplace(std::string(name), std::map<std::string, float, std::less<>>{}).first;
     it->second[std::string(source)] = value;
@@ -149,6 +169,18 @@ void Input::BindKeyToButton(std::string_view key, std::string_view button) {
 void Input::BindKeyToAxis(std::string_view key, std::string_view axis, float value) {
     st().key_to_axis.emplace(std::string(key), State::AxisBinding{std::string(axis), value});
 }
+bool Input::IsKnownButton(std::string_view name) {
+    if (st().read_buttons.count(name)) return true;
+    return std::any_of(st().key_to_button.begin(), st().key_to_button.end(),
+                       [name](const auto& kb) { return kb.second == name; });
+}
+
+bool Input::IsKnownAxis(std::string_view name) {
+    if (st().read_axes.count(name)) return true;
+    return std::any_of(st().key_to_axis.begin(), st().key_to_axis.end(),
+                       [name](const auto& ka) { return ka.second.axis == name; });
+}
+
 void Input::ClearBindings() {
     st().key_to_button.clear();
     st().key_to_axis.clear();
@@ -166,9 +198,13 @@ void Input::BeginFrame() {
 void Input::Reset() {
     auto bk = st().key_to_button;
     auto ba = st().key_to_axis;
+    auto rb = st().read_buttons;
+    auto ra = st().read_axes;
     st() = State{};
     st().key_to_button = bk;
     st().key_to_axis = ba;
+    st().read_buttons = rb;
+    st().read_axes = ra;
 }
 
 } // namespace engine

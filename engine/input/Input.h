@@ -57,6 +57,9 @@ public:
     static void BindKeyToButton(std::string_view key, std::string_view button);
     static void BindKeyToAxis(std::string_view key, std::string_view axis, float value);
     static void ClearBindings();
+    // Whether any binding, reader or device has named this virtual button or axis: the console refuses others.
+    static bool IsKnownButton(std::string_view name);
+    static bool IsKnownAxis(std::string_view name);
 
     // The frame's input step: pending presses become this frame's down/up edges.
     static void BeginFrame();

@@ -62,4 +62,12 @@ std::string_view KeyMap::nameOfMouseButton(int sdlButton) {
     }
 }
 
+bool KeyMap::isKeyName(std::string_view name) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+        if (nameOfScancode(code) == name) return true;
+    for (int b : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
+        if (nameOfMouseButton(b) == name) return true;
+    return false;
+}
+
 } // namespace engine
