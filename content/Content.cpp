@@ -27,6 +27,7 @@ void install(engine::App& app) {
     app.registerContent = [] { register_scenes(); };
     app.prepareStartScene = [] { build_kept_objects(); };
     app.gameOptions.emplace_back("version-url", "address of the published version text (the update check)");
+    app.gameOptions.emplace_back("controls", "driving controls: simple (keyboard, the default) or touch (on-screen)");
     app.makePresenter = [](const engine::AppOptions& o) -> std::unique_ptr<engine::Presenter> {
         engine::WindowPresenter::Options w;
         w.vsync = o.script.empty();

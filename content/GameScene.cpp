@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/CarBuild.h"
 #include "content/DataTables.h"
 #include "content/HudBuild.h"
 #include "content/MenuLayout.h"
@@ -147,6 +148,7 @@ void build_game_scene() {
     build_population(player);
     build_traffic();
     build_game_hud(hud, player, camera);
+    build_cars(player, hud);
     build_intro(hud, player);
     build_player_controls(hud, player, camera);
 }

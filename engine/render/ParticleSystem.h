@@ -14,6 +14,13 @@ public:
     bool loop = false;
     int playCount = 0;         // times played, for tests and state dumps
     int emitCount = 0;         // particles sent out one by one with Emit
+    // The stream: while on and playing, `rateOverTime` particles a second leave the system.
+    struct EmissionModule {
+        bool enabled = true;
+        float rateOverTime = 10;
+    };
+    EmissionModule emission;
+    float streamed = 0;        // particles the stream has sent out so far
 
     void Play() {
         ++playCount;
@@ -28,12 +35,20 @@ public:
         started_at_ = Time::time;
     }
     void Stop() { playing_ = false; }
+    // Runs the stream for `dt` seconds.
+    void Stream(float dt) {
+        if (emission.enabled && isPlaying() && emission.rateOverTime > 0 && dt > 0) streamed += emission.rateOverTime * dt;
+    }
+    void Update() override { Stream(Time::deltaTime); }
     bool isPlaying() const { return playing_ && (loop || Time::time - started_at_ < duration); }
     float age() const { return Time::time - started_at_; }
 
     void reflect(Reflect& r) override {
         r.field("playCount", playCount);
         r.field("emitCount", emitCount);
+        r.field("emissionEnabled", emission.enabled);
+        r.field("rateOverTime", emission.rateOverTime);
+        r.field("streamed", streamed);
         r.property("isPlaying", [this] { return isPlaying(); });
         r.method("Play", &ParticleSystem::Play);
         r.method("Stop", &ParticleSystem::Stop);

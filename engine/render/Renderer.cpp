@@ -171,7 +171,7 @@ void Renderer::setFrontFace(const glm::mat4& model) {
     glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
 }
 
-void Renderer::draw(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
+void Renderer::draw(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color, bool blend) {
     if (!ready_ || mesh.empty()) return;
     if (!frustum_.intersects(mesh.bounds().transformed(model))) {
         ++stats_.meshesCulled;
@@ -183,7 +183,7 @@ void Renderer::draw(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4
     glUniformMatrix3fv(lit_.uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
     glUniform4fv(lit_.uniform("u_color"), 1, glm::value_ptr(color));
     setFrontFace(model);
-    setBlending(color.a < 1.0f);
+    setBlending(blend || color.a < 1.0f);
     glBindVertexArray(mesh.vertexArray());
     glDrawElements(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr);
     setBlending(false);

@@ -66,7 +66,8 @@ public:
     void begin(const FrameSetup& setup);
     // A lit mesh; the colour multiplies vertex colours. Alpha below 1 blends, without writing depth
     // (draw such meshes after the opaque ones). Meshes outside the view are skipped.
-    void draw(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color = glm::vec4(1.0f));
+    void draw(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4& color = glm::vec4(1.0f),
+              bool blend = false);
     // Many copies of one mesh in one draw call.
     void drawInstanced(const GpuMesh& mesh, std::span<const MeshInstance> instances);
     // Unlit, blended, both sides, depth tested without writing depth.

@@ -67,7 +67,7 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
     std::vector<const MeshRenderer*> blended;
     for (const MeshRenderer* mr : World::get().find_all<MeshRenderer>()) {
         if (!mr->drawable() || !camera.drawsLayer(mr->gameObject()->layer)) continue;
-        if (mr->color.a < 1.0f) {
+        if (mr->color.a < 1.0f || mr->vertexAlpha) {
             blended.push_back(mr);
             continue;
         }
@@ -83,7 +83,8 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
         else renderer_.drawInstanced(*b.mesh, b.instances);
     }
     // Blended meshes after the opaque ones, as they write no depth.
-    for (const MeshRenderer* mr : blended) renderer_.draw(meshes_.get(mr->mesh), mr->worldMatrix(), toGlm(mr->color));
+    for (const MeshRenderer* mr : blended)
+        renderer_.draw(meshes_.get(mr->mesh), mr->worldMatrix(), toGlm(mr->color), mr->vertexAlpha);
     renderer_.end();
     const RenderStats& s = renderer_.stats();
     stats_.drawCalls += s.drawCalls;

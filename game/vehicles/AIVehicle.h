@@ -10,6 +10,7 @@ class AIVehicle : public engine::Component {
 public:
     float maxHealth = 100;
     float currentHealth = 0;
+    float crashDamage = 10;                    // health cost of one heavy crash
     bool once = false;                         // blown up since it was last enabled
     engine::Template Explosion;                // the explosion effect
     VehicleStatus vehicleStatus = VehicleStatus::Player;
@@ -32,6 +33,7 @@ public:
     void reflect(engine::Reflect& r) override {
         r.field("maxHealth", maxHealth);
         r.field("currentHealth", currentHealth);
+        r.field("crashDamage", crashDamage);
         r.field("once", once);
         r.field("vehicleStatus", vehicleStatus);
         r.field("hasNitro", hasNitro);

@@ -1,0 +1,21 @@
+#pragma once
+// The player's cars: the three templates of the vehicle table in simple shapes, two of them parked ahead of the
+// spawn, and the driving set-up of the game scene (skid marks, driving camera, driving controls).
+#include <vector>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// Street Coupe, Sports Car (with nitro), Off-Roader: in the order of the vehicle table.
+std::vector<engine::Template> car_templates();
+
+// The scene-wide skid marks, the driving camera and the driving controls on the `hud` canvas; the cars in
+// `Player_Stats`; two parked cars ahead of the player's spawn.
+void build_cars(engine::GameObject* player, engine::GameObject* hud);
+
+} // namespace content
