@@ -1,0 +1,88 @@
+// The tuning strip for the player's cars: prints what each template does (top speed, 0 to 100, shift points,
+// stopping, the lateral g where the tyres start to slide, the hand-brake turn, standing still, creep on a slope),
+// then times a full-ring skid-mark rebuild and 20 cars under their controllers (beside bench_wheels' bare cars).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "content/CarBuild.h"
+#include "content/CarTuning.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/vehicles/GameControl.h"
+#include "game/vehicles/Skidmarks.h"
+#include "game/vehicles/VehicleControl.h"
+
+using namespace engine;
+
+namespace {
+
+void print_figures() {
+    for (const Template& car : content::car_templates()) {
+        content::CarTuningFigures f = content::measure_car(car);
+        std::printf("%s\n  top %.1f  0-100 %.2f s  true 100 km/h %.2f s  up-shifts at", car.name.c_str(), f.topSpeed,
+                    f.zeroTo100, f.zeroToTrue100);
+        for (float s : f.upShifts) std::printf(" %.1f", s);
+        std::printf("\n  stop from 100: pedal %.1f m (slip %.3f), hand brake %.1f m\n", f.stopPedal,
+                    f.straightBrakeSlip, f.stopHandBrake);
+        std::printf("  slide 0.4/0.5/0.6 at 40: %.2f %.2f %.2f g, at 80: %.2f %.2f %.2f g\n", f.slideG40[0],
+                    f.slideG40[1], f.slideG40[2], f.slideG80[0], f.slideG80[1], f.slideG80[2]);
+        std::printf("  hand-brake turn from 60: rear slip %.3f, %.2f s past 0.6\n", f.handBrakeRearSlip,
+                    f.handBrakeSlideTime);
+        std::printf("  at rest: speed %.3f  creep on 10%%: %.4f m\n", f.standstillSpeed, f.creep);
+    }
+}
+
+void BM_SkidmarkFullRingRebuild(benchmark::State& state) {
+    World::reset();
+    Log::set_enabled(false);
+    GameObject* o = GameObject::Create("Skidmarks");
+    o->AddComponent<MeshFilter>();
+    o->AddComponent<MeshRenderer>();
+    auto* marks = o->AddComponent<Skidmarks>();
+    int last = -1;
+    for (int i = 0; i < marks->maxMarks; ++i)
+        last = marks->AddSkidMark({0, 0, float(i) * 0.3f}, Vector3::up(), 0.5f, i % 64 == 0 ? -1 : last);
+    for (auto _ : state) marks->UpdateSkidmarksMesh();
+    World::reset();
+}
+BENCHMARK(BM_SkidmarkFullRingRebuild)->Unit(benchmark::kMicrosecond);
+
+// 20 coupes driving circles under their controllers: the step of bench_wheels plus the controllers' work.
+void BM_ControlledCarsStep(benchmark::State& state) {
+    World::reset();
+    Log::set_enabled(false);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->set_position({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {1200, 1, 1200};
+    GameControl* gc = GameObject::Create("GameControl")->AddComponent<GameControl>();
+    gc->controlMode = ControlMode::touch;
+    GameControl::accelFwd = 1;
+    GameControl::steerAmount = 0.3f;
+    const Template coupe = content::car_templates()[0];
+    for (int c = 0; c < 20; ++c) {
+        GameObject* car = Instantiate(coupe, {float(c) * 40 - 400, 0.05f, 0}, Quaternion::identity());
+        car->GetComponent<VehicleControl>()->SetVehicle_Player(true);
+    }
+    for (int i = 0; i < 200; ++i) World::get().frame(0.02f);
+    for (auto _ : state) World::get().frame(0.02f);
+    GameControl::ResetInputs();
+    World::reset();
+}
+BENCHMARK(BM_ControlledCarsStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    print_figures();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

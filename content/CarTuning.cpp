@@ -1,0 +1,196 @@
+#include "content/CarTuning.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelHit.h"
+#include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/GameControl.h"
+#include "game/vehicles/VehicleControl.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kStripLength = 3000;
+
+struct Run {
+    VehicleControl* vc = nullptr;
+    Rigidbody* body = nullptr;
+    float t = 0;
+
+    explicit Run(const Template& car, float slopeDegrees = 0) {
+        World::reset();
+        Log::set_enabled(false);
+        Input::Reset();
+        GameControl::ResetInputs();
+        GameObject* ground = GameObject::Create("Strip");
+        ground->transform()->set_rotation(Quaternion::Euler(-slopeDegrees, 0, 0));
+        ground->transform()->set_position(ground->transform()->rotation() * Vector3{0, -0.5f, kStripLength * 0.5f - 50});
+        ground->AddComponent<BoxCollider>()->size = {kStripLength, 1, kStripLength};
+        GameObject* gc = GameObject::Create("GameControl");
+        gc->AddComponent<GameControl>()->controlMode = ControlMode::touch;
+        Vector3 at = ground->transform()->rotation() * Vector3{0, 0.05f, 0};
+        GameObject* o = Instantiate(car, at, ground->transform()->rotation());
+        vc = o->GetComponent<VehicleControl>();
+        body = o->GetComponent<Rigidbody>();
+        frames(50);   // settle on the springs, parked
+    }
+    ~Run() {
+        GameControl::ResetInputs();
+        World::reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            World::get().frame(kDt);
+            t += kDt;
+        }
+    }
+    float speed() const { return vc->speed; }
+    Vector3 position() const { return vc->transform()->position(); }
+    float slip(size_t wheel) const {
+        WheelHit hit;
+        return vc->wheels[wheel].collider->GetGroundHit(hit) ? std::abs(hit.sidewaysSlip) : 0.0f;
+    }
+    float maxSlip() const {
+        float s = 0;
+        for (size_t i = 0; i < 4; ++i) s = std::max(s, slip(i));
+        return s;
+    }
+    void drive() { vc->SetVehicle_Player(true); }
+    // Throttle up to `hud` speed; false if it never got there.
+    bool reach(float hud, float limit = 60) {
+        GameControl::accelFwd = 1;
+        float until = t + limit;
+        while (speed() < hud && t < until) frames(1);
+        return speed() >= hud;
+    }
+    // Metres to a stop from here, and the largest slip on the way.
+    float stop(bool handBrake, float& slipSeen) {
+        GameControl::accelFwd = 0;
+        GameControl::accelBack = handBrake ? 0.0f : -1.0f;
+        GameControl::brake = handBrake;
+        const Vector3 from = position();
+        const float until = t + 30;
+        slipSeen = 0;
+        do {
+            frames(1);
+            slipSeen = std::max(slipSeen, maxSlip());
+        } while (speed() > 1 && t < until);
+        GameControl::accelBack = 0;
+        GameControl::brake = false;
+        return Vector3::Distance(from, position());
+    }
+};
+
+void accelerate(const Template& car, CarTuningFigures& f) {
+    Run r(car);
+    r.drive();
+    GameControl::accelFwd = 1;
+    int gear = r.vc->currentGear;
+    const float start = r.t;
+    while (r.t - start < 60) {
+        r.frames(1);
+        if (r.vc->currentGear > gear && gear >= 1) f.upShifts.push_back(r.speed());
+        gear = r.vc->currentGear;
+        if (f.zeroTo100 == 0 && r.speed() >= 100) f.zeroTo100 = r.t - start;
+        if (f.zeroToTrue100 == 0 && r.body->velocity().magnitude() * 3.6f >= 100) f.zeroToTrue100 = r.t - start;
+    }
+    f.topSpeed = r.speed();
+}
+
+void braking(const Template& car, CarTuningFigures& f) {
+    for (bool hand : {false, true}) {
+        Run r(car);
+        r.drive();
+        if (!r.reach(100)) continue;
+        float slip = 0;
+        float d = r.stop(hand, slip);
+        if (hand) {
+            f.stopHandBrake = d;
+        } else {
+            f.stopPedal = d;
+            f.straightBrakeSlip = slip;
+        }
+    }
+}
+
+// Circles at a held speed with the steering wound in slowly; lateral g is speed times yaw rate.
+void circles(const Template& car, float hud, float (&g)[3]) {
+    Run r(car);
+    r.drive();
+    if (!r.reach(hud)) return;
+    const float thresholds[3] = {0.4f, 0.5f, 0.6f};
+    const float start = r.t;
+    while (r.t - start < 30 && g[2] == 0) {
+        const float steer = std::min(1.0f, (r.t - start) / 25);
+        GameControl::steerAmount = steer;
+        GameControl::accelFwd = r.speed() < hud ? 1.0f : 0.0f;
+        r.frames(1);
+        const float lateral = r.body->velocity().magnitude() * std::abs(r.body->angularVelocity().y) / 9.81f;
+        const float s = r.maxSlip();
+        for (int k = 0; k < 3; ++k)
+            if (g[k] == 0 && s > thresholds[k]) g[k] = lateral;
+    }
+}
+
+void handBrakeTurn(const Template& car, CarTuningFigures& f) {
+    Run r(car);
+    r.drive();
+    if (!r.reach(60)) return;
+    GameControl::steerAmount = 1;
+    GameControl::brake = true;
+    const float start = r.t;
+    while (r.t - start < 3 && r.speed() > 1) {
+        r.frames(1);
+        const float s = std::max(r.slip(2), r.slip(3));
+        f.handBrakeRearSlip = std::max(f.handBrakeRearSlip, s);
+        if (s > 0.6f) f.handBrakeSlideTime += kDt;
+    }
+}
+
+void standing(const Template& car, CarTuningFigures& f) {
+    {
+        Run r(car);
+        r.drive();
+        for (int i = 0; i < 500; ++i) {
+            r.frames(1);
+            f.standstillSpeed = std::max(f.standstillSpeed, r.speed());
+        }
+    }
+    Run r(car, std::atan(0.1f) * Mathf::Rad2Deg);
+    r.drive();
+    r.vc->SetVehicle_Player(false);
+    r.frames(25);
+    const Vector3 from = r.position();
+    r.frames(500);
+    f.creep = Vector3::Distance(from, r.position());
+}
+
+} // namespace
+
+CarTuningFigures measure_car(const Template& car) {
+    CarTuningFigures f;
+    accelerate(car, f);
+    braking(car, f);
+    circles(car, 40, f.slideG40);
+    circles(car, 80, f.slideG80);
+    handBrakeTurn(car, f);
+    standing(car, f);
+    return f;
+}
+
+} // namespace content
