@@ -5,6 +5,7 @@
 #include "content/HudBuild.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
+#include "content/PlayerCombat.h"
 #include "content/PlayerControls.h"
 #include "content/Population.h"
 #include "content/SoundBanks.h"
@@ -151,6 +152,7 @@ void build_game_scene() {
     build_cars(player, hud);
     build_intro(hud, player);
     build_player_controls(hud, player, camera);
+    build_player_combat(hud, player, camera);
 }
 
 } // namespace content

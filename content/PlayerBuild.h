@@ -25,6 +25,9 @@ engine::AnimatorControllerPtr player_animator_controller();
 // A limb drawn on each bone of a figure (skin, `shirt`, trousers and shoes), so the figure shows every pose.
 void draw_figure(const std::array<engine::Transform*, engine::kHumanBoneCount>& bones, engine::Color shirt);
 
+// The fighting states and parameters, added to the player's controller after its locomotion.
+void add_combat_states(engine::AnimatorController& c);
+
 // Gives the player object (named "Player", under a scene with "Main Camera") everything it needs on foot.
 void build_player_on_foot(engine::GameObject* player);
 

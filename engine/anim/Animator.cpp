@@ -2,6 +2,8 @@
 // behaviours updated, the pose written to the bones, root motion, then the IK pass.
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/Rig.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -414,6 +416,17 @@ void Animator::Update(float dt) {
     apply_pose();
     apply_root_motion(dt);
     run_ik();
+    solve_rigs();
+}
+
+void Animator::solve_rigs() {
+    if (!rigs_found_) {
+        rigs_.clear();
+        for (Rig* r : GetComponentsInChildren<Rig>(true)) rigs_.emplace_back(r);
+        rigs_found_ = true;
+    }
+    for (const Ref<Component>& c : rigs_)
+        if (c && c->isActiveAndEnabled()) static_cast<Rig*>(c.get())->Solve();
 }
 
 void Animator::apply_pose() {
@@ -475,10 +488,13 @@ void Animator::apply_root_motion(float dt) {
     }
 }
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight) {
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+                               float clampWeight) {
     lookWeight_ = weight;
     lookBodyWeight_ = bodyWeight;
     lookHeadWeight_ = headWeight;
+    lookEyesWeight_ = eyesWeight;
+    lookClampWeight_ = Mathf::Clamp01(clampWeight);
 }
 
 Vector3 Animator::GetIKPosition(AvatarIKGoal g) const {
@@ -536,8 +552,13 @@ void Animator::run_ik() {
     if (lookWeight_ > 0) {
         if (Transform* chest = GetBoneTransform(B::Chest); chest && lookBodyWeight_ > 0)
             TurnToward(*chest, lookAt_, Mathf::Clamp01(lookWeight_ * lookBodyWeight_) * 0.5f);
-        if (Transform* head = GetBoneTransform(B::Head))
-            TurnToward(*head, lookAt_, Mathf::Clamp01(lookWeight_ * lookHeadWeight_));
+        if (Transform* head = GetBoneTransform(B::Head)) {
+            // The clamp keeps a target far to the side from wringing the neck: the head turns only part way.
+            const float off = Vector3::Angle(head->forward(), lookAt_ - head->position());
+            const float limit = 180 * (1 - lookClampWeight_);
+            const float part = off > limit && off > 1e-3f ? limit / off : 1;
+            TurnToward(*head, lookAt_, Mathf::Clamp01(lookWeight_ * lookHeadWeight_) * part);
+        }
     }
 }
 

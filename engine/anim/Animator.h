@@ -103,7 +103,13 @@ public:
     float GetIKPositionWeight(AvatarIKGoal g) const { return ik_[size_t(g)].positionWeight; }
     float GetIKRotationWeight(AvatarIKGoal g) const { return ik_[size_t(g)].rotationWeight; }
     void SetLookAtPosition(Vector3 p) { lookAt_ = p; }
-    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1);
+    // The figure has no eye bones, so the eyes' weight is only kept; clamp 0 lets the head turn freely, 1 not at all.
+    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
+                         float clampWeight = 0.5f);
+    float lookAtWeight() const { return lookWeight_; }
+    float lookAtEyesWeight() const { return lookEyesWeight_; }
+    // The bone-constraint rigs under this object are found again at the next step.
+    void RebuildRigs() { rigs_found_ = false; }
 
     // The behaviour instance of type T on any state of this animator, or null.
     template <class T>
@@ -180,7 +186,10 @@ private:
     HumanPose pose_, scratch_;
     std::array<Goal, kIKGoalCount> ik_{};
     Vector3 lookAt_{};
-    float lookWeight_ = 0, lookHeadWeight_ = 1, lookBodyWeight_ = 0;
+    float lookWeight_ = 0, lookHeadWeight_ = 1, lookBodyWeight_ = 0, lookEyesWeight_ = 0, lookClampWeight_ = 0.5f;
+    std::vector<Ref<Component>> rigs_;
+    bool rigs_found_ = false;
+    void solve_rigs();
     Vector3 deltaPosition_{};
     Quaternion deltaRotation_ = Quaternion::identity();
     Vector3 rootPosition_{};

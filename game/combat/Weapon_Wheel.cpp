@@ -1,5 +1,10 @@
 #include "game/combat/Weapon_Wheel.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/combat/Gun.h"
+#include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/frame/Player_Stats.h"
 
 using namespace engine;
@@ -8,12 +13,25 @@ void Weapon_Wheel::Start() {
     if (Image* s = segment(Weapon_ID_Temp)) s->color = selectedColor;
 }
 
+Gun* Weapon_Wheel::gun(int id) const { return TPS ? TPS->GunAt(id) : nullptr; }
+
 void Weapon_Wheel::Set_Equip(int id) {
+    const bool gunId = id >= 0 && id <= 10;
+    if (id < 0 || id > kLastWeaponId || (gunId && TPS && !gun(id))) {
+        Log::warning("Weapon_Wheel: no weapon with id " + std::to_string(id));
+        return;
+    }
     if (Player_Stats::Instance) Player_Stats::Instance->weapon_Id = id;
+    if (TPS) TPS->Equip(id);
     if (Image* old = segment(Weapon_ID_Temp)) old->color = UnselectedColor;
     if (Weapon_ID_Temp >= 0 && size_t(Weapon_ID_Temp) < Weapon_Copy.size()) show(Weapon_Copy[size_t(Weapon_ID_Temp)], false);
-    if (id >= 0 && size_t(id) < Weapon_Copy.size()) show(Weapon_Copy[size_t(id)], true);
-    show(copyAmmo_Text, id <= 10);
+    if (size_t(id) < Weapon_Copy.size()) show(Weapon_Copy[size_t(id)], true);
+    if (id > 10) {
+        show(copyAmmo_Text, false);
+    } else {
+        show(copyAmmo_Text, true);
+        if (Gun* g = gun(id)) g->DisplayAmmoText();
+    }
     if (Image* s = segment(id)) s->color = selectedColor;
     Weapon_ID_Temp = id;
     show(buyAmmo, id < 6);
@@ -23,16 +41,34 @@ void Weapon_Wheel::Set_Equip(int id) {
 }
 
 void Weapon_Wheel::UnlockWeapon(int id, int ammo) {
-    if (id < 0) return;
-    if (unlockedAmmo.size() <= size_t(id)) {
-        unlockedAmmo.resize(size_t(id) + 1, 0);
-        unlocked.resize(size_t(id) + 1, false);
+    if (id < 0 || id > kLastWeaponId) {
+        Log::warning("Weapon_Wheel: no weapon with id " + std::to_string(id) + " to unlock");
+        return;
     }
-    unlockedAmmo[size_t(id)] = ammo;
+    if (unlocked.size() <= size_t(id)) unlocked.resize(size_t(id) + 1, false);
     unlocked[size_t(id)] = true;
     Image* s = segment(id);
+    if (s)
+        if (auto* b = s->GetComponent<Button>()) b->interactable = true;
+    // Fists, the melee weapon and guns the scene does not hold have no ammunition to load.
+    if (Gun* g = gun(id)) {
+        if (g->isProjectile) {
+            g->current_Clip = ammo > 0 ? ammo : 0;
+            if (g->missile) g->missile->SetActive(ammo > 0);
+        } else if (ammo <= 0) {
+            g->current_Ammo = 0;
+            g->current_Clip = 0;
+        } else {
+            // A saved total smaller than what the clip holds shrinks the clip: the reserve never goes below 0.
+            g->current_Clip = std::min(g->current_Clip, ammo);
+            if (g->current_Clip <= 0)
+                g->FillAmmo(ammo);
+            else
+                g->current_Ammo = ammo - g->current_Clip;
+        }
+        g->DisplayAmmoText();
+    }
     if (!s) return;
-    if (auto* b = s->GetComponent<Button>()) b->interactable = true;
     Transform* t = s->transform();
     if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(true);
 }

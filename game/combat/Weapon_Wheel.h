@@ -1,5 +1,6 @@
 #pragma once
-// The weapon wheel: segments that unlock with owned weapons and select the equipped one.
+// The weapon wheel: segments that unlock with owned weapons and select the equipped one, with the HUD copies
+// of its icon and ammunition.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,30 +10,35 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+class Shooter_Controller_3rd_Person;
+class Gun;
+
 class Weapon_Wheel : public engine::Component {
 public:
+    static constexpr int kLastWeaponId = 12;
+
     std::vector<engine::Ref<engine::Image>> Weapon;          // wheel segments, index = weapon id
     std::vector<engine::Ref<engine::GameObject>> Weapon_Copy;  // HUD copies of the segments
     engine::Ref<engine::GameObject> copyAmmo_Text;
+    engine::Ref<Shooter_Controller_3rd_Person> TPS;
     engine::Ref<engine::GameObject> buyAmmo;
     engine::Ref<engine::GameObject> buyGun;
-    engine::Ref<engine::GameObject> selectGrenadeType;
-    engine::Ref<engine::GameObject> selectMeleWeapon_Type;
     engine::Color selectedColor = engine::Color{1, 0.75f, 0.1f, 1};
     engine::Color UnselectedColor = engine::Color{1, 1, 1, 0.12f};
+    engine::Ref<engine::GameObject> selectGrenadeType;
+    engine::Ref<engine::GameObject> selectMeleWeapon_Type;
     int Weapon_ID_Temp = 11;
-    // Saved total ammunition handed over at unlock, per weapon id; the guns take it when they are set up.
-    std::vector<int> unlockedAmmo;
     std::vector<bool> unlocked;
 
     void Start() override;
+    // Selects a weapon id; ids that name no weapon (or a gun the scene does not hold) are refused.
     void Set_Equip(int id);
+    // Makes a segment usable and loads the saved total into its gun, when the scene holds one.
     void UnlockWeapon(int id, int ammo);
     bool IsUnlocked(int id) const;
 
     void reflect(engine::Reflect& r) override {
         r.field("Weapon_ID_Temp", Weapon_ID_Temp);
-        r.field("unlockedAmmo", unlockedAmmo);
         r.method("Set_Equip", &Weapon_Wheel::Set_Equip);
         r.method("UnlockWeapon", &Weapon_Wheel::UnlockWeapon);
         r.method("IsUnlocked", &Weapon_Wheel::IsUnlocked);
@@ -45,4 +51,5 @@ private:
     engine::Image* segment(int id) const {
         return id >= 0 && size_t(id) < Weapon.size() ? Weapon[size_t(id)].get() : nullptr;
     }
+    Gun* gun(int id) const;
 };

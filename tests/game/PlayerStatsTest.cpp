@@ -93,7 +93,6 @@ TEST_F(PlayerStatsTest, LoadsOwnershipAmmoOfOwnedOnlyAndCountsAsFarAsStored) {
     EXPECT_EQ(s->Weapons[1]->ammo, 90);
     EXPECT_EQ(s->Weapons[1]->price, 0);
     EXPECT_TRUE(wheel->IsUnlocked(1));
-    EXPECT_EQ(wheel->unlockedAmmo[1], 90);
     EXPECT_FALSE(s->Weapons[2]->purchased);   // beyond the stored array: scene value
     EXPECT_EQ(s->MISC[0].itemCount, 7);
     EXPECT_EQ(s->MISC[1].itemCount, 2);
