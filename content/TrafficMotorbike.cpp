@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/TrafficLayers.h"
 #include "content/world/RoadNetwork.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -49,6 +50,9 @@ std::shared_ptr<const MeshData> shape(MeshData m) { return std::make_shared<cons
 Template traffic_motorbike_template() {
     return Template{"Traffic Motorbike", [](GameObject& root) {
         Transform* r = root.transform();
+        // On the traffic layer, so the traffic cars' sensors see it.
+        register_traffic_layers();
+        root.layer = kTrafficCarLayer;
         auto* box = root.AddComponent<BoxCollider>();
         box->size = {0.45f, 0.6f, 1.7f};
         box->center = {0, 0.8f, 0};

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "content/TrafficBikes.h"
 #include "content/world/WorldLayers.h"
 #include "content/world/WorldNav.h"
 #include "engine/core/GameObject.h"
@@ -101,7 +102,8 @@ void register_scenes() {
     register_layer_names();
     for (WorldScene s : {WorldScene::BigCity1, WorldScene::BigCity2, WorldScene::SmallCity1, WorldScene::SmallCity2,
                          WorldScene::Mountain})
-        engine::SceneManager::Register(scene_build_index(s), std::string(scene_name(s)), [s] { build_world_scene(s); });
+        engine::SceneManager::Register(scene_build_index(s), std::string(scene_name(s)),
+                                       [s] { content::build_traffic_bikes(s, build_world_scene(s)); });
 }
 
 } // namespace world
