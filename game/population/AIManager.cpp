@@ -79,7 +79,7 @@ void AIManager::Update() {
     FillStep(dt);
     ReplaceStep(dt);
     Player_Pos_WithCity();
-    if (isWanted) PoliceStep();
+    if (isWanted) PoliceStep(dt);
 }
 
 // Both tokens return on one timer: while both are taken it runs twice as fast, and returning one restarts the
@@ -282,5 +282,11 @@ void AIManager::reflect(Reflect& r) {
     r.property("rewardsPooled", [this] { return int(RewardPool.size()); });
     r.method("Probability", &AIManager::Probability);
     r.method("SetWanted", &AIManager::SetWanted);
+    r.method("Reset_Wanted", &AIManager::Reset_Wanted);
+    r.method("CheckNearBy_Police", &AIManager::CheckNearBy_Police);
+    r.method("Instantiate_Helicopter", &AIManager::Instantiate_Helicopter);
+    r.method("Invoke_New_Helicopter", &AIManager::Invoke_New_Helicopter);
+    r.method("ReSpawnPoliceCar", &AIManager::ReSpawnPoliceCar);
+    r.property("currentPoliceType", [this] { return currentPoliceType.name; });
     r.method("Scene_Loaded", &AIManager::Scene_Loaded);
 }

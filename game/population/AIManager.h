@@ -147,8 +147,19 @@ public:
     void ReSpawnNPC(engine::Transform* NPC);
     // Shows the pickup dropped longest ago 0.5 above `pos` and puts it at the back of the ring.
     void SpawnReward(engine::Transform* pos);
-    // Counts a kill toward the wanted level; the police block fills it in.
-    void SetWanted() {}
+    // Counts a kill toward the wanted level: stars, the unit kind sent and the cap on units.
+    void SetWanted();
+    // Ends the wanted episode; the cap and the unit kind carry over into the next one.
+    void Reset_Wanted();
+    // One unit of `police` on a free navigation point near the player, but not within a quarter of spawnRadius.
+    void CreatePolice(const engine::Template& police);
+    // A police unit's collider within checkNearbyPolice_Radius of the player.
+    bool CheckNearBy_Police();
+    // The helicopter at five stars, east of the player at a fixed height; only while wanted.
+    void Instantiate_Helicopter();
+    void Invoke_New_Helicopter(float time);
+    // Puts a deactivated police car back on a free road point near the player, within a bounded number of draws.
+    void ReSpawnPoliceCar(engine::Transform* police);
 
     void Play_ai_BloodEffect(engine::Transform* tf);
     void Play_ai_HitEffect(engine::Transform* tf);
@@ -175,6 +186,8 @@ private:
     void Load_BigCity();
     void Load_SmallCity();
     void Load_Ocean();
-    // The police block, in its place in the frame; not built yet.
-    void PoliceStep() {}
+    // The police block, last in the frame step while wanted: spawning below the cap, then the cool-down.
+    void PoliceStep(float dt);
+    // A unit kind without a template is reported once per episode.
+    bool missingPoliceLogged = false;
 };
