@@ -45,8 +45,9 @@ void build_population(GameObject* player) {
     GameObject* obj = GameObject::Create("AIManager");
     auto* ai = obj->AddComponent<AIManager>();
     ai->player = player->transform();
-    ai->NPC_Prefabs = {npc_template("NPC_Pedestrian_Male", Color::rgba8(170, 60, 60), 0),
-                       npc_template("NPC_Pedestrian_Female", Color::rgba8(60, 140, 90), 1)};
+    // One name for both: the console finds "a pedestrian" whichever was drawn.
+    ai->NPC_Prefabs = {npc_template("NPC_Pedestrian", Color::rgba8(170, 60, 60), 0),
+                       npc_template("NPC_Pedestrian", Color::rgba8(60, 140, 90), 1)};
     ai->Check_ResSpawn_Layer = 1 << kNPCLayer;
     ai->Rewards = reward_templates();
     auto bound = [](const char* name) -> Transform* {

@@ -287,6 +287,9 @@ void AI_Pedestrian::reflect(Reflect& r) {
     r.field("stoppingDistance", stoppingDistance);
     r.field("movingTowardsPlayer", movingTowardsPlayer);
     r.field("aI_Health", aI_Health);
+    r.property("distToPlayer", [this] {
+        return player_T ? Vector3::Distance(player_T->position(), transform()->position()) : -1.f;
+    });
     r.method("SetFleeMode", &AI_Pedestrian::SetFleeMode);
     r.method("Invoke_SetFleeMode", &AI_Pedestrian::Invoke_SetFleeMode);
     r.method("SearchFor_Player", &AI_Pedestrian::SearchFor_Player);
