@@ -247,6 +247,7 @@ void build_driving_controls(GameControl* gc, Transform* hud) {
 } // namespace
 
 std::vector<Template> car_templates() { return {car_template(coupe()), car_template(sports()), car_template(offroader())}; }
+std::vector<CarShape> car_shapes() { return {coupe().shape, sports().shape, offroader().shape}; }
 
 void build_cars(GameObject* player, GameObject* hud) {
     AIManager* ai = AIManager::Instance.get();

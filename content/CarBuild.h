@@ -3,6 +3,7 @@
 // spawn, and the driving set-up of the game scene (skid marks, driving camera, driving controls).
 #include <vector>
 
+#include "content/CarShapes.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace content {
 
 // Street Coupe, Sports Car (with nitro), Off-Roader: in the order of the vehicle table.
 std::vector<engine::Template> car_templates();
+// Their looks, in the same order (the shop's showcase draws them).
+std::vector<CarShape> car_shapes();
 
 // The scene-wide skid marks, the driving camera and the driving controls on the `hud` canvas; the cars in
 // `Player_Stats`; two parked cars ahead of the player's spawn.

@@ -3,13 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "content/CarBuild.h"
+#include "content/CarShapes.h"
+#include "content/ShopStage.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace engine;
 
 namespace content {
 
 namespace {
+
+void set_layer(Transform* t, int layer) {
+    t->gameObject()->layer = layer;
+    for (int i = 0; i < t->childCount(); ++i) set_layer(t->GetChild(i), layer);
+}
 
 // Every weapon is shown at this length and every consumable at this height, so small and large items read
 // alike in the same showcase.
@@ -134,33 +148,6 @@ void build_weapon(Builder& g, int id) {
     }
 }
 
-struct CarLook {
-    glm::vec4 paint;
-    glm::vec3 body;     // width, height, length
-    float cabinLength;  // of the body's length
-    float cabinHeight;
-    float wheelRadius;
-    float clearance;
-};
-
-void build_car(Builder& g, const CarLook& c) {
-    float w = c.body.x, h = c.body.y, l = c.body.z;
-    float base = c.clearance + c.wheelRadius * 0.4f;
-    g.box({w, h, l}, {0, base + h / 2, 0}, c.paint);
-    float cabin = l * c.cabinLength;
-    g.box({w * 0.86f, c.cabinHeight, cabin}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, c.paint);
-    // Side windows stand out of the cabin's sides, the windscreen and rear window out of its ends.
-    g.box({w * 0.88f, c.cabinHeight * 0.7f, cabin * 0.85f}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, kGlass);
-    g.box({w * 0.76f, c.cabinHeight * 0.7f, cabin * 1.02f}, {0, base + h + c.cabinHeight / 2, -l * 0.05f}, kGlass);
-    for (float x : {-w * 0.3f, w * 0.3f}) {
-        g.box({0.3f, 0.12f, 0.04f}, {x, base + h * 0.6f, l / 2}, glm::vec4{1, 0.97f, 0.8f, 1});
-        g.box({0.3f, 0.1f, 0.04f}, {x, base + h * 0.6f, -l / 2}, glm::vec4{0.9f, 0.1f, 0.1f, 1});
-    }
-    float axle = l * 0.34f;
-    for (float x : {-w / 2, w / 2})
-        for (float z : {-axle, axle}) g.wheel(c.wheelRadius, 0.26f, {x, c.wheelRadius, z});
-}
-
 void build_motorbike(Builder& g) {
     const glm::vec4 paint{0.1f, 0.35f, 0.85f, 1};
     for (float z : {-0.7f, 0.7f}) g.wheel(0.33f, 0.14f, {0, 0.33f, z});
@@ -204,17 +191,21 @@ std::shared_ptr<const MeshData> shop_weapon_model(int id) {
     return g.normalised(kWeaponLength);
 }
 
-std::shared_ptr<const MeshData> shop_vehicle_model(int index) {
-    static const CarLook looks[] = {
-        {{0.8f, 0.1f, 0.1f, 1}, {1.8f, 0.6f, 4.2f}, 0.5f, 0.5f, 0.34f, 0.12f},    // street coupe
-        {{0.95f, 0.75f, 0.05f, 1}, {1.9f, 0.45f, 4.4f}, 0.4f, 0.38f, 0.34f, 0.06f},  // sports car
-        {{0.2f, 0.45f, 0.25f, 1}, {2.0f, 0.8f, 4.3f}, 0.6f, 0.6f, 0.45f, 0.3f},    // off-roader
-    };
-    Builder g;
-    if (index == 3) build_motorbike(g);
-    else if (index >= 0 && index < 3) build_car(g, looks[index]);
-    else g.box({1.5f, 1.0f, 3.0f}, {0, 0.5f, 0}, kSteel);
-    return std::make_shared<const MeshData>(std::move(g.mesh));
+GameObject* shop_vehicle_object(const std::string& name, Transform* parent, int index) {
+    GameObject* o = GameObject::Create(name, parent);
+    static const std::vector<CarShape> cars = car_shapes();
+    if (index >= 0 && size_t(index) < cars.size()) {
+        build_car_shape(o->transform(), cars[size_t(index)]);
+    } else {
+        static const auto bike = [] {
+            Builder g;
+            build_motorbike(g);
+            return std::make_shared<const MeshData>(std::move(g.mesh));
+        }();
+        o->AddComponent<MeshRenderer>()->mesh = bike;
+    }
+    set_layer(o->transform(), kShopLayer);
+    return o;
 }
 
 std::shared_ptr<const MeshData> shop_consumable_model(int index) {

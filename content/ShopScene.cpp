@@ -281,10 +281,10 @@ void build_stage(Shop_System* s) {
 
     Transform* vehicles = showcase("Vehicle_Objects", kShopVehicleSpot);
     for (size_t i = 0; i < s->Vehicles.size(); ++i) {
-        MeshRenderer* m = model("Vehicle_" + std::to_string(i), vehicles, shop_vehicle_model(int(i)));
+        GameObject* m = shop_vehicle_object("Vehicle_" + std::to_string(i), vehicles, int(i));
         m->transform()->set_localPosition({0, kShopPlatformHeight, 0});
         m->transform()->set_localRotation(Quaternion::Euler(0, kShopVehicleYaw, 0));
-        m->gameObject()->SetActive(false);
+        m->SetActive(false);
     }
     model("Platform", vehicles, shop_platform_model());
     vehicles->gameObject()->SetActive(false);

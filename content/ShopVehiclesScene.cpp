@@ -26,10 +26,8 @@ void build_shop_vehicles_scene() {
     shown->layer = kShopLayer;
     shown->AddComponent<MeshRenderer>()->mesh = shop_platform_model();
     for (int i = 0; i < kShopVehicleModels; ++i) {
-        GameObject* m = GameObject::Create("Vehicle_" + std::to_string(i), shown->transform());
-        m->layer = kShopLayer;
+        GameObject* m = shop_vehicle_object("Vehicle_" + std::to_string(i), shown->transform(), i);
         m->transform()->set_localPosition({0, kShopPlatformHeight, 0});
-        m->AddComponent<MeshRenderer>()->mesh = shop_vehicle_model(i);
         m->SetActive(false);
     }
     models->VehiclesModels = shown->transform();
