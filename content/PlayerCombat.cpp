@@ -127,7 +127,7 @@ Template projectile_template(Kind kind) {
                         root.layer = kProjectileLayer;
                         auto* body = root.AddComponent<Rigidbody>();
                         body->mass = 1;
-                        body->useGravity = kind == Kind::RemoteBomb;
+                        body->useGravity = kind != Kind::Rocket;   // throwables fly an arc, rockets straight
                         auto* p = root.AddComponent<Projectile>();
                         p->rb = body;
                         p->isGrenade = kind != Kind::Rocket;
@@ -171,6 +171,8 @@ void layers() {
     Physics::IgnoreLayerCollision(kProjectileLayer, kPlayerLayer);
     Physics::IgnoreLayerCollision(kProjectileLayer, kRagdollLayer);
     Physics::IgnoreLayerCollision(kProjectileLayer, kSwimSurfaceLayer);
+    // Throws in quick succession would stick bombs to bombs.
+    Physics::IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
     for (int l = 0; l < 32; ++l) Physics::IgnoreLayerCollision(kPlayerHitboxLayer, l, l != kNPCLayer);
 }
 

@@ -6,6 +6,7 @@
 
 #include "SoundTestScene.h"
 #include "content/DataTables.h"
+#include "content/HealthBuild.h"
 #include "content/NpcTemplate.h"
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
@@ -28,7 +29,9 @@
 #include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/combat/Weapon_Wheel.h"
 #include "game/frame/Player_Stats.h"
+#include "game/player/Player_Health.h"
 #include "game/player/ThirdPersonController.h"
+#include "game/population/AIManager.h"
 #include "game/player/VircamShake.h"
 
 struct CombatScene : SoundTestScene {
@@ -60,6 +63,7 @@ struct CombatScene : SoundTestScene {
         using namespace engine;
         World::get().begin_build();
         content::build_sound_hub();
+        GameObject::Create("AIManager")->AddComponent<AIManager>();
         GameObject* g = GameObject::Create("Ground");
         g->layer = world::kGroundLayer;
         g->transform()->set_position({0, -0.5f, 0});
@@ -88,6 +92,7 @@ struct CombatScene : SoundTestScene {
         tpc = player->AddComponent<ThirdPersonController>();
         tps = player->AddComponent<Shooter_Controller_3rd_Person>();
         content::build_player_on_foot(player);
+        content::build_player_health(hud, player);
         content::build_player_combat(hud, player, camera);
         World::get().end_build();
         input_hook = World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
