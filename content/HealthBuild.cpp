@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/CharacterComponents.h"
+#include "game/player/Player_ContactRelay.h"
 #include "game/player/Player_Health.h"
 #include "game/player/RagDoll.h"
 #include "game/player/Revive.h"
@@ -85,6 +86,12 @@ void build_player_health(GameObject* hud, GameObject* player) {
     }
     if (Transform* model = player->transform()->Find("PlayerModel")) health->boneRoot = model;
     health->Main_Canvas = hud;
+    // Cars meet the blocker body, not the player's root.
+    if (Transform* blocker = player->transform()->Find("CollisionBlocker")) {
+        auto* relay = blocker->gameObject()->GetComponent<Player_ContactRelay>();
+        if (!relay) relay = blocker->gameObject()->AddComponent<Player_ContactRelay>();
+        relay->health = health;
+    }
     ClipLibrary& lib = Audio::clips();
     health->die = lib.get("death_male");
     health->hurtSFX = lib.bank("hurt_male");

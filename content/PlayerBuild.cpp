@@ -41,6 +41,9 @@ namespace content {
 
 namespace {
 
+// How much wider than the character controller the blocker body is.
+constexpr float kBlockerReach = 0.03f;
+
 const Color kSkin = Color::rgba8(224, 172, 132);
 const Color kShirt = Color::rgba8(52, 96, 170);
 const Color kTrousers = Color::rgba8(48, 48, 60);
@@ -117,8 +120,10 @@ void build_player_on_foot(GameObject* player) {
     blocker->layer = kPlayerLayer;
     auto* blockCap = blocker->AddComponent<CapsuleCollider>();
     blockCap->center = cc->center;
-    blockCap->radius = cc->radius;
-    blockCap->height = cc->height;
+    // A little wider than the controller, which pushes itself clear of whatever runs into it before the next
+    // physics step: the blocker then still touches it, so the contact is told.
+    blockCap->radius = cc->radius + kBlockerReach;
+    blockCap->height = cc->height + 2 * kBlockerReach;
     auto* blockBody = blocker->AddComponent<Rigidbody>();
     blockBody->isKinematic = true;
     auto* ignore = player->AddComponent<Ignore_Collision>();

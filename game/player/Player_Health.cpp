@@ -20,6 +20,7 @@
 #include "game/population/AIManager.h"
 #include "game/shop/Actions.h"
 #include "game/shop/Clipcast_Ads.h"
+#include "game/traffic/TrafficCar.h"
 
 using namespace engine;
 
@@ -49,9 +50,12 @@ void Player_Health::OnTriggerEnter(Collider&) {
     // with the armed NPCs; until then no contact here is a strike. MeleeHit is what a landed strike does.
 }
 
-void Player_Health::OnCollisionEnter(const Collision&) {
-    // Car hits come from "Vehicle_E" colliders of traffic cars, judged by the car's speed, which comes with the
-    // traffic driver; until then no contact here is a car hit. CarHit is what a fast car does.
+void Player_Health::OnCollisionEnter(const Collision& collision) {
+    // Only a traffic car's "Vehicle_E" body hurts, and only when fast.
+    if (!collision.collider || !collision.collider->CompareTag("Vehicle_E")) return;
+    GameObject* o = collision.gameObject();
+    const TrafficCar* car = o ? o->GetComponent<TrafficCar>() : nullptr;
+    if (car) CarHit(car->speed, car->transform()->forward());
 }
 
 bool Player_Health::MeleeHit(float damage, Vector3 hitboxForward) {

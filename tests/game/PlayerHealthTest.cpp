@@ -7,6 +7,7 @@
 
 #include "SoundTestScene.h"
 #include "content/HealthBuild.h"
+#include "content/TrafficCars.h"
 #include "content/PlayerBuild.h"
 #include "content/SoundBanks.h"
 #include "content/world/WorldLayers.h"
@@ -38,6 +39,7 @@
 #include "game/population/AIManager.h"
 #include "game/shop/Actions.h"
 #include "game/shop/Clipcast_Ads.h"
+#include "game/traffic/TrafficCar.h"
 
 namespace {
 
@@ -482,6 +484,30 @@ TEST_F(PlayerHealthTest, OnlyACarFasterThanTwentyHurtsAndAnEmptiedPlayerDiesAtOn
             EXPECT_TRUE(VircamShake::Instance->startShake) << c.name;
             EXPECT_FLOAT_EQ(VircamShake::Instance->intensity, 5) << c.name;
         }
+        TearDown();
+    }
+}
+
+TEST_F(PlayerHealthTest, ATrafficCarRunningIntoThePlayerHitsThroughTheBlocker) {
+    // The car's driver reports its speed; the body is pushed at the player so that it meets the blocker capsule.
+    const struct { const char* name; float speed; bool tagged; float healthAfter; } cases[] = {
+        {"a fast traffic car", 30, true, 80},
+        {"a slow traffic car", 15, true, 100},
+        {"an untagged body", 30, false, 100},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        make({.body = true});
+        GameObject* car = Instantiate(content::traffic_car_templates()[0], {0, 0.1f, -6}, Quaternion::identity());
+        auto* driver = car->GetComponent<TrafficCar>();
+        driver->speed = c.speed;
+        if (!c.tagged)
+            for (BoxCollider* b : car->GetComponentsInChildren<BoxCollider>()) b->gameObject()->tag = "Untagged";
+        car->GetComponent<Rigidbody>()->set_velocity({0, 0, c.speed / 3.6f});
+        ASSERT_TRUE(frames_until([&] { return car->transform()->position().z > -2.5f || health->currentHealth < 100; }, 200))
+            << c.name;
+        frames(5);
+        EXPECT_FLOAT_EQ(health->currentHealth, c.healthAfter) << c.name;
         TearDown();
     }
 }
