@@ -308,7 +308,14 @@ static bool resolve(const std::map<std::string, std::function<Component*()>>& ro
     if (head == "Time") {
         if (segs.size() != 1) { error = "Time needs one field"; return false; }
         const std::string& n = segs[0].name;
-        if (n == "timeScale") r.node = float_node(Time::timeScale);
+        if (n == "timeScale")
+            r.node = std::make_unique<FnNode>([] { return Value(double(Time::timeScale)); },
+                                              [](const Value& v) {
+                                                  double d;
+                                                  if (!value_to_double(v, d)) return false;
+                                                  Time::setTimeScale(d);
+                                                  return true;
+                                              });
         else if (n == "deltaTime") r.node = float_node(Time::deltaTime);
         else if (n == "time") r.node = float_node(Time::time);
         else if (n == "unscaledDeltaTime") r.node = float_node(Time::unscaledDeltaTime);

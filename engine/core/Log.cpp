@@ -24,12 +24,17 @@ const char* prefix(LogLevel level) {
 }
 } // namespace
 
-void Log::write(LogLevel level, std::string_view text) {
+namespace {
+void keep(LogLevel level, std::string_view text, bool echo) {
     auto& s = state();
     s.lines.push_back({level, std::string(text)});
     if (s.lines.size() > 100000) s.lines.erase(s.lines.begin(), s.lines.begin() + 50000);
-    if (s.enabled || s.echo_always) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
+    if (echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(text.size()), text.data());
 }
+} // namespace
+
+void Log::write(LogLevel level, std::string_view text) { keep(level, text, state().enabled || state().echo_always); }
+void Log::data_loss(std::string_view text) { keep(LogLevel::Error, text, true); }
 
 void Log::set_enabled(bool on) { state().enabled = on; }
 bool Log::enabled() { return state().enabled; }

@@ -19,6 +19,8 @@ public:
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
+    // An error that loses the player's data (a save that cannot be written): on stderr even while disabled.
+    static void data_loss(std::string_view text);
 
     // Switched off for the player by the home scene; capture continues.
     static void set_enabled(bool on);

@@ -2,6 +2,8 @@
 // Reflection of components' tuning fields and operations, listed once in reflect(); the console, dumps and
 // tests walk it.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <tuple>
 #include <memory>
 #include <string>
@@ -148,8 +150,19 @@ bool from_value(const Value& v, T& out) {
     else if constexpr (std::is_enum_v<T> || std::is_integral_v<T> || std::is_floating_point_v<T>) {
         double d;
         if (!value_to_double(v, d)) return false;
-        if constexpr (std::is_floating_point_v<T>) out = T(d);
-        else out = T((long long)(d < 0 ? d - 0.5 : d + 0.5));
+        if constexpr (std::is_floating_point_v<T>) {
+            // Infinity is a value some fields use; a finite number beyond the type's range is not.
+            if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<T>::max())) return false;
+            out = T(d);
+        } else {
+            using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                                  std::type_identity<T>>::type;
+            double r = std::round(d);
+            // Refused rather than wrapped: NaN fails both tests.
+            if (!(r >= double(std::numeric_limits<U>::min()) && r < double(std::numeric_limits<U>::max()) + 1.0))
+                return false;
+            out = T(static_cast<U>(r));
+        }
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = to_string(v);
@@ -282,7 +295,7 @@ private:
         bool ok = true;
         ((ok = ok && from_value(args[I], std::get<I>(conv))), ...);
         if (!ok) {
-            error = "an argument has the wrong type";
+            error = "an argument has the wrong type or does not fit it";
             return false;
         }
         if constexpr (std::is_void_v<R>) {

@@ -542,10 +542,30 @@ void World::send_application_quit() {
 
 // ---- the frame ----
 
+namespace {
+// A float view written from outside (a scene load resets its clock, a test sets the time): the clock follows.
+void adopt(float view, double& clock) {
+    if (view != float(clock)) clock = view;
+}
+// The shortest fixed step the loop accepts, so a zero or negative step cannot spin the frame forever.
+constexpr float kMinFixedDeltaTime = 1e-4f;
+} // namespace
+
 void World::run_physics_steps() {
     float frame_dt = Time::deltaTime;
-    while (Time::fixedTime + Time::fixedDeltaTime <= Time::time + 1e-5f) {
-        Time::fixedTime += Time::fixedDeltaTime;
+    adopt(Time::fixedTime, Time::fixedTimeAsDouble);
+    if (!(Time::fixedDeltaTime >= kMinFixedDeltaTime)) Time::fixedDeltaTime = kMinFixedDeltaTime;
+    const double step = Time::fixedDeltaTime;
+    // At most a maximum frame's worth of steps; time beyond that is dropped, as a slow frame's is.
+    const int max_steps = std::max(1, int(std::ceil(Time::maximumDeltaTime / Time::fixedDeltaTime - 1e-4)));
+    int steps = 0;
+    while (Time::fixedTimeAsDouble + step <= Time::timeAsDouble + 1e-5) {
+        if (steps++ == max_steps) {
+            Time::fixedTimeAsDouble += step * std::floor((Time::timeAsDouble + 1e-5 - Time::fixedTimeAsDouble) / step);
+            break;
+        }
+        Time::fixedTimeAsDouble += step;
+        Time::fixedTime = float(Time::fixedTimeAsDouble);
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
         size_t n = components_.size();
@@ -557,17 +577,28 @@ void World::run_physics_steps() {
         Time::inFixedTimeStep = false;
         Time::deltaTime = frame_dt;
     }
+    Time::fixedTime = float(Time::fixedTimeAsDouble);
 }
 
 void World::frame(float real_dt) {
     Time::frameCount++;
+    adopt(Time::time, Time::timeAsDouble);
+    adopt(Time::unscaledTime, Time::unscaledTimeAsDouble);
+    adopt(Time::realtimeSinceStartup, Time::realtimeSinceStartupAsDouble);
+    adopt(Time::timeSinceLevelLoad, Time::timeSinceLevelLoadAsDouble);
+    if (!(real_dt >= 0)) real_dt = 0;
+    Time::setTimeScale(Time::timeScale);
     Time::unscaledDeltaTime = real_dt;
-    Time::unscaledTime += real_dt;
-    Time::realtimeSinceStartup += real_dt;
+    Time::unscaledTimeAsDouble += real_dt;
+    Time::realtimeSinceStartupAsDouble += real_dt;
     float dt = std::min(real_dt, Time::maximumDeltaTime) * Time::timeScale;
     Time::deltaTime = dt;
-    Time::time += dt;
-    Time::timeSinceLevelLoad += dt;
+    Time::timeAsDouble += dt;
+    Time::timeSinceLevelLoadAsDouble += dt;
+    Time::unscaledTime = float(Time::unscaledTimeAsDouble);
+    Time::realtimeSinceStartup = float(Time::realtimeSinceStartupAsDouble);
+    Time::time = float(Time::timeAsDouble);
+    Time::timeSinceLevelLoad = float(Time::timeSinceLevelLoadAsDouble);
 
     run_hooks(FramePhase::Input);
     run_physics_steps();

@@ -51,6 +51,19 @@ struct Mathf {
     static constexpr float Min(float a, float b) { return a < b ? a : b; }
     static constexpr float Max(float a, float b) { return a > b ? a : b; }
     static constexpr int Min(int a, int b) { return a < b ? a : b; }
+    // a + b held at the ends of int's range instead of wrapping (money and counts).
+    static constexpr int AddSaturated(int a, int b) {
+        long long sum = (long long)a + b;
+        return int(sum < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+                   : sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                           : sum);
+    }
+    static constexpr int SubtractSaturated(int a, int b) {
+        long long diff = (long long)a - b;
+        return int(diff < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+                   : diff > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                            : diff);
+    }
     static constexpr int Max(int a, int b) { return a > b ? a : b; }
 
     static float Sqrt(float f) { return std::sqrt(f); }

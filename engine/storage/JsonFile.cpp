@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// Deeper than any record we store; writing a deeper document back would recurse past the stack.
+constexpr int kMaxDepth = 256;
+} // namespace
+
 JsonFile::JsonFile(std::string name, std::string owner) : name_(std::move(name)), owner_(std::move(owner)) {}
 
 std::filesystem::path JsonFile::path() const { return DataDir::get() / name_; }
@@ -64,8 +69,14 @@ void JsonFile::load(const std::filesystem::path& file) {
         if (!in || in.bad()) {
             problem = "cannot be read";
         } else {
-            auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-            if (parsed.is_discarded()) problem = "is not valid JSON";
+            bool too_deep = false;
+            auto depth_guard = [&too_deep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > kMaxDepth) too_deep = true;
+                return !too_deep;
+            };
+            auto parsed = nlohmann::json::parse(text.str(), depth_guard, false);
+            if (too_deep) problem = "is nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            else if (parsed.is_discarded()) problem = "is not valid JSON";
             else if (!parsed.is_object()) problem = "does not hold a JSON object";
             else doc_ = std::move(parsed);
         }
@@ -89,8 +100,8 @@ bool JsonFile::keep_damaged_copy(const std::filesystem::path& file) {
         kept_ok = std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing, ec);
     }
     if (!kept_ok) {
-        Log::error(owner_ + ": cannot keep the damaged " + file.string() + " as " + kept.string() +
-                   "; leaving it in place, changes are not saved");
+        Log::data_loss(owner_ + ": cannot keep the damaged " + file.string() + " as " + kept.string() +
+                       "; leaving it in place, changes are not saved");
         return false;
     }
     Log::warning(owner_ + ": kept the damaged " + file.string() + " as " + kept.string());
@@ -116,7 +127,7 @@ bool JsonFile::commit() {
     text += '\n';
     std::string error;
     if (!DurableFile::replace(file, text, error)) {
-        Log::error(owner_ + ": " + error);
+        Log::data_loss(owner_ + ": " + error);
         unsaved_ = true;
         return false;
     }

@@ -74,7 +74,7 @@ void GameUI::ShowVehicle_UI(bool value, AIVehicle* aIVehicle) {
 }
 
 void GameUI::PauseGame(int value) {
-    Time::timeScale = float(value);
+    Time::setTimeScale(value);
     if (SoundManager::Instance) SoundManager::Instance->Pause_AudioSources(value == 0);
 }
 

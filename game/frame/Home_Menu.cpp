@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SaveFile.h"
+#include "engine/math/Mathf.h"
 #include "game/frame/SceneCalls.h"
 #include "game/frame/SceneLoader.h"
 
@@ -86,7 +87,7 @@ void Home_Menu::Give_Reward_Money() {
     if (button_Disable_Timer) button_Disable_Timer->EnableButtonTimer();
     int money = defaultMoney;
     SaveFile::Load("money", money);
-    money += rewardAD_Money;
+    money = Mathf::AddSaturated(money, rewardAD_Money);
     if (moneyText) moneyText->text = std::to_string(money);
     SaveFile::Save("money", money);
     PlayButtonClick_2();

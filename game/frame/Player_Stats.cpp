@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SaveFile.h"
+#include "engine/math/Mathf.h"
 #include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/combat/Weapon_Wheel.h"
 #include "game/frame/PopUp_Text.h"
@@ -78,14 +79,14 @@ void Player_Stats::TurnMarkerWithPlayer() {
 }
 
 void Player_Stats::Reward_Money(int amount) {
-    money += amount;
+    money = Mathf::AddSaturated(money, amount);
     ShowMoney();
     if (rewardCollected) rewardCollected->Play();
     SaveFile::Save("money", money);
 }
 
 void Player_Stats::DeductMoney(int amount) {
-    money -= amount;
+    money = Mathf::SubtractSaturated(money, amount);
     ShowMoney();
     SaveFile::Save("money", money);
 }
@@ -103,7 +104,7 @@ void Player_Stats::UpdateMoney(int value) {
 
 void Player_Stats::Reward_MISC(int id, int count) {
     if (id < 0 || size_t(id) >= MISC.size()) return;
-    MISC[size_t(id)].itemCount += count;
+    MISC[size_t(id)].itemCount = Mathf::AddSaturated(MISC[size_t(id)].itemCount, count);
     ShowMisc(id);
     if (rewardCollected) rewardCollected->Play();
     SaveFile::Save("misc", MISC);
@@ -111,7 +112,7 @@ void Player_Stats::Reward_MISC(int id, int count) {
 
 void Player_Stats::Use_MISC(int id) {
     if (id < 0 || size_t(id) >= MISC.size()) return;
-    MISC[size_t(id)].itemCount -= 1;
+    MISC[size_t(id)].itemCount = Mathf::SubtractSaturated(MISC[size_t(id)].itemCount, 1);
     ShowMisc(id);
     if (usedMisc) usedMisc->Play();
     if (SoundManager::Instance) SoundManager::Instance->PlaySFX_player(SoundManager::Instance->use_MISC, 1);

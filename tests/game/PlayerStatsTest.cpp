@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -116,6 +118,39 @@ TEST_F(PlayerStatsTest, MoneyAndConsumableOperationsWriteAtOnce) {
     EXPECT_EQ(misc[1].itemCount, 5);
     EXPECT_TRUE(s->EnoughMoney(5));
     EXPECT_FALSE(s->EnoughMoney(6));
+}
+
+TEST_F(PlayerStatsTest, MoneyAndCountsStopAtTheEndsOfTheirRangeAndAreSavedSo) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int start;
+        std::function<void(Player_Stats&)> op;
+        int money, count;   // money and the first item's count afterwards, as saved
+    };
+    const Case cases[] = {
+        {100, [](Player_Stats& s) { s.Reward_Money(kMax); }, kMax, 1},
+        {kMax, [](Player_Stats& s) { s.Reward_Money(1); }, kMax, 1},
+        {-100, [](Player_Stats& s) { s.DeductMoney(kMax); }, kMin, 1},
+        {-100, [](Player_Stats& s) { s.DeductMoney(kMin); }, kMax - 99, 1},
+        {0, [](Player_Stats& s) { s.Reward_Money(kMin); }, kMin, 1},
+        {0, [](Player_Stats& s) { s.Reward_MISC(0, kMax); }, 0, kMax},
+        {0, [](Player_Stats& s) { s.Reward_MISC(0, kMin); s.Use_MISC(0); }, 0, kMin},
+    };
+    for (const Case& c : cases) {
+        World::reset();
+        SaveFile::DeleteFile();
+        Player_Stats* s = make(c.start);
+        c.op(*s);
+        EXPECT_EQ(s->money, c.money);
+        EXPECT_EQ(s->MISC[0].itemCount, c.count);
+        int stored = c.start;
+        SaveFile::Load("money", stored);
+        EXPECT_EQ(stored, c.money);
+        std::vector<MISC_Info> misc;
+        if (SaveFile::Load("misc", misc)) {
+            EXPECT_EQ(misc[0].itemCount, c.count);
+        }
+    }
 }
 
 TEST_F(PlayerStatsTest, WeaponsWrittenOnDestructionButNotByARemovedDuplicate) {

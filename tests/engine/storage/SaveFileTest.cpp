@@ -87,9 +87,20 @@ TEST_F(SaveFileTest, RecordWithAMissingFieldDoesNotLoad) {
     EXPECT_TRUE(logged("\"misc\""));
 }
 
+// An object holding an object ... `depth` levels deep, valid JSON.
+std::string nested(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "{\"a\":";
+    s += "1";
+    s += std::string(size_t(depth), '}');
+    return s;
+}
+
 TEST_F(SaveFileTest, DamagedFileIsSurvivedReportedAndKept) {
-    // Garbage bytes, valid JSON that is not an object, and an empty file.
-    for (const std::string& bytes : {std::string("\x00\xff\x13garbage{", 10), std::string("[1,2,3]"), std::string()}) {
+    // Garbage bytes, valid JSON that is not an object, an empty file, and objects nested past what any record
+    // needs (written back, they would recurse past the stack).
+    for (const std::string& bytes : {std::string("\x00\xff\x13garbage{", 10), std::string("[1,2,3]"), std::string(),
+                                     nested(300), nested(100000)}) {
         std::filesystem::remove(file("save.json.damaged"));
         write_bytes(file("save.json"), bytes);
         SaveFile::reload();
@@ -173,6 +184,25 @@ TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheSessionKeepsTheValue) {
     int money = 0;
     EXPECT_TRUE(SaveFile::Load("money", money));
     EXPECT_EQ(money, 40);
+}
+
+TEST_F(SaveFileTest, NestingWithinTheLimitIsKept) {
+    write_bytes(file("save.json"), nested(200));
+    SaveFile::reload();
+    EXPECT_TRUE(SaveFile::KeyExists("a"));
+    SaveFile::Save("money", 3);
+    EXPECT_FALSE(std::filesystem::exists(file("save.json.damaged")));
+}
+
+TEST_F(SaveFileTest, AFailedWriteReachesStandardErrorWithTheLogOff) {
+    write_bytes(file("blocker"), "x");
+    engine::DataDir::set(root / "blocker" / "data");
+    engine::Log::set_enabled(false);
+    testing::internal::CaptureStderr();
+    SaveFile::Save("money", 40);
+    std::string err = testing::internal::GetCapturedStderr();
+    engine::Log::set_enabled(true);
+    EXPECT_NE(err.find("SaveFile: cannot create"), std::string::npos) << err;
 }
 
 TEST_F(SaveFileTest, InvalidUtf8IsStoredMended) {
