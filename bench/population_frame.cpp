@@ -1,5 +1,6 @@
-// The pedestrian population's cost: one frame of the game scene with the big city loaded and 15 pedestrians
-// walking, and the navigation build of each city scene (from scratch and from the tile cache).
+// The pedestrian population's cost: one frame of the game scene with the big city loaded and 15, 30 or 60
+// pedestrians walking on their clips' root motion, and the navigation build of each city scene (from scratch and
+// from the tile cache).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,13 +9,10 @@
 #include "content/Content.h"
 #include "content/SceneIndices.h"
 #include "content/world/WorldScenes.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/storage/DataDir.h"
 #include "game/population/AIManager.h"
@@ -49,7 +47,7 @@ void nav_build(benchmark::State& state, bool cached) {
 void BM_NavBuildCityScene(benchmark::State& state) { nav_build(state, false); }
 void BM_NavBuildCitySceneCached(benchmark::State& state) { nav_build(state, true); }
 
-// One frame of the game scene once the population is full, every pedestrian walking somewhere on the sidewalks.
+// One frame of the game scene once the population is full, every pedestrian wandering the sidewalks on its own.
 void BM_PopulationFrame(benchmark::State& state) {
     Log::set_enabled(false);
     DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-population");
@@ -61,21 +59,17 @@ void BM_PopulationFrame(benchmark::State& state) {
         SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
     AIManager* ai = AIManager::Instance.get();
     ai->intro_On = false;
-    for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
-    auto walkers = World::get().find_all<NavMeshAgent>();
-    auto send_off = [&] {
-        for (NavMeshAgent* a : walkers) {
-            if (a->hasPath() || a->pathPending()) continue;
-            NavMeshHit hit;
-            Vector3 to = a->transform()->position() + Random::insideUnitSphere() * 60.0f;
-            if (NavMesh::SamplePosition(to, hit, 30, ai->sideWalkAreaMask)) a->SetDestination(hit.position);
-        }
-    };
-    for (auto _ : state) {
-        send_off();
-        World::get().frame(1.0f / 60);
-    }
+    ai->maxNPC = int(state.range(0));
+    // Placed inside the leash and allowed close together, so that every pedestrian asked for is out walking
+    // rather than waiting in the queue for a free spot.
+    ai->spawnRadius = 70;
+    ai->checkRadius = 3;
+    for (int i = 0; i < 60 * 60 && ai->once; ++i) World::get().frame(1.0f / 60);
+    // Those placed beyond the leash come back nearer, a few a second: let most of them settle.
+    for (int i = 0; i < 60 * 20; ++i) World::get().frame(1.0f / 60);
+    for (auto _ : state) World::get().frame(1.0f / 60);
     state.counters["pedestrians"] = ai->currentNPC;
+    state.counters["queued"] = double(ai->temp_NPC_List.size());
     World::reset();
     std::filesystem::remove_all(DataDir::get());
     DataDir::set({});
@@ -83,7 +77,7 @@ void BM_PopulationFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PopulationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopulationFrame)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavBuildCityScene)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavBuildCitySceneCached)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

@@ -313,7 +313,7 @@ void AI_Health::OnExit_HurtStateMachine() {
     }
     Trigger_NPC();
     if (canTaunt) {
-        if (SoundManager* s = SoundManager::Instance.get()) s->PlayTaunt_Dialogue(1, kTauntChance, male(), isPolice);
+        if (SoundManager* s = SoundManager::Instance.get()) s->PlayTaunt_Dialogue(walkType, kTauntChance, male(), isPolice);
         canTaunt = false;
     }
 }
