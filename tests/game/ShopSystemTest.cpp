@@ -645,7 +645,9 @@ TEST_F(ShopTest, ArrowsStopAtBothEndsOfEveryCategory) {
         int n = item == 1 ? kVehicles : item == 0 ? kWeapons : kItems;
         EXPECT_FALSE(shop->swipeLeft->interactable);
         EXPECT_TRUE(shop->swipeRight->interactable);
+        sounds();
         for (int i = 1; i < n; ++i) shop->swipeNext(1);
+        EXPECT_EQ(sounds(), std::vector<std::string>(size_t(n - 1), "ui_swipe"));
         EXPECT_EQ(shop->current, n - 1);
         EXPECT_TRUE(shop->swipeLeft->interactable);
         EXPECT_FALSE(shop->swipeRight->interactable);
