@@ -525,6 +525,8 @@ void Shooter_Controller_3rd_Person::HitBox_On() {
         box = fistHitBox;
     if (!box) return;
     box->Set_Hurt_ID(HurtOfState());
+    // The NPC reads the side it is struck from off the hitbox's facing: the way the player faces.
+    box->transform()->set_rotation(transform()->rotation());
     box->gameObject()->SetActive(true);
 }
 

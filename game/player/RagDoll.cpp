@@ -25,6 +25,8 @@ void collect_subtree(Transform* t, std::vector<Ref<Transform>>& out) {
     for (Transform* c : t->children()) collect_subtree(c, out);
 }
 
+constexpr const char* kHitboxTag = "hitbox_P";
+
 } // namespace
 
 // ---- set-up ----
@@ -33,8 +35,12 @@ void RagDoll::Awake() {
     _ragdollRigidbodies.clear();
     _colliders.clear();
     if (boneRoot) {
-        for (Rigidbody* b : boneRoot->gameObject()->GetComponentsInChildren<Rigidbody>(true)) _ragdollRigidbodies.emplace_back(b);
-        for (Collider* c : boneRoot->gameObject()->GetComponentsInChildren<Collider>(true)) _colliders.emplace_back(c);
+        // The melee hit colliders ride the hands but are switched by the attacks, not by the ragdoll.
+        auto own = [](const Component* c) { return !c->gameObject()->CompareTag(kHitboxTag); };
+        for (Rigidbody* b : boneRoot->gameObject()->GetComponentsInChildren<Rigidbody>(true))
+            if (own(b)) _ragdollRigidbodies.emplace_back(b);
+        for (Collider* c : boneRoot->gameObject()->GetComponentsInChildren<Collider>(true))
+            if (own(c)) _colliders.emplace_back(c);
     }
     _animator = GetComponent<Animator>();
     _characterController = GetComponent<CharacterController>();

@@ -10,6 +10,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Screen.h"
+#include "game/combat/P_HitBox.h"
+#include "game/population/AI_Health.h"
 #include "game/vehicles/AIVehicle.h"
 
 using namespace engine;
@@ -291,6 +293,60 @@ TEST_F(CombatControllerTest, AReloadLocksTheWheelButtonUntilItsStateEnds) {
     EXPECT_TRUE(frames_until([&] { return anim()->currentStateName(1) == "Reload"; }, 20));
     EXPECT_FALSE(tps->openWheel->interactable);
     EXPECT_TRUE(frames_until([&] { return tps->openWheel->interactable; }, 200));
+}
+
+TEST_F(CombatControllerTest, AShotOnAnEnemyTakesTheGunsDamageWithTheImpulseAgainstTheSurface) {
+    build();
+    tps->AimAssist = false;
+    frames(2);
+    GameObject* npc = enemy_ahead(12);
+    auto* health = npc->AddComponent<AI_Health>();
+    frames(2);
+    const int flight = int(tps->trailLerp_Time * 0.2f * 60) + 2;
+    for (int id : {0, 1}) {
+        wheel->Set_Equip(id);
+        gun(id)->current_Clip = 5;
+        frames(1);
+        const float before = health->currentHealth;
+        tps->Shoot();
+        frames(flight);
+        EXPECT_FLOAT_EQ(health->currentHealth, before - gun(id)->damage) << id;
+        EXPECT_TRUE(health->injured);
+        // The impulse is the surface normal turned inward, scaled by the gun's force: away from the shooter.
+        EXPECT_NEAR(health->hitPoint.magnitude(), gun(id)->bulletForce, 1e-2f) << id;
+        EXPECT_GT(Vector3::Dot(health->hitPoint, Camera::main()->transform()->forward()), 0.f) << id;
+    }
+    EXPECT_EQ(tps->bloodEffect->emitCount, 2);
+    // The weapon changed during a flight: the new gun's damage counts when the trail lands.
+    wheel->Set_Equip(0);
+    const float before = health->currentHealth;
+    tps->Shoot();
+    wheel->Set_Equip(1);
+    frames(flight);
+    EXPECT_FLOAT_EQ(health->currentHealth, before - gun(1)->damage);
+}
+
+TEST_F(CombatControllerTest, AFistHitsOneEnemyPerStrikeWithItsDamage) {
+    build();
+    const Vector3 self = player->transform()->position();
+    GameObject* a = enemy(self + player->transform()->forward() * 0.7f);
+    auto* ha = a->AddComponent<AI_Health>();
+    frames(2);
+    P_HitBox* fist = tps->fistHitBox.get();
+    ASSERT_NE(fist, nullptr);
+    EXPECT_EQ(fist->damage, 20);
+    EXPECT_EQ(tps->slapHitBox->damage, 51);
+    // The strike: the fist's hitbox armed where the enemy stands.
+    fist->transform()->set_position(a->transform()->position() + Vector3{0, 1, 0});
+    tps->HitBox_On();
+    EXPECT_TRUE(fist->hitOnce);
+    frames(3);
+    EXPECT_FLOAT_EQ(ha->currentHealth, ha->MaxHealth - 20);
+    EXPECT_FALSE(fist->hitOnce) << "spent on the first enemy";
+    frames(3);
+    EXPECT_FLOAT_EQ(ha->currentHealth, ha->MaxHealth - 20) << "one hit per activation";
+    tps->HitBox_Off();
+    EXPECT_FALSE(fist->gameObject()->activeSelf());
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include "CombatScene.h"
 #include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/combat/Magazine.h"
 #include "game/combat/Projectile.h"
 #include "game/frame/SoundManager.h"
+#include "game/population/AI_Health.h"
 #include "game/vehicles/AIVehicle.h"
 
 using namespace engine;
@@ -143,6 +145,17 @@ TEST_F(ProjectileTest, ABlastBlowsUpVehiclesAndKillsThePlayerInItsSphere) {
         return health ? v->AddComponent<AIVehicle>() : nullptr;
     };
     AIVehicle* near = vehicle(at + Vector3{3, 0, 0}, true);
+    // An NPC behind a wall inside the sphere, and one whose two tagged colliders are both inside: hit twice.
+    AI_Health* shielded = enemy(at + Vector3{0, -0.3f, 4})->AddComponent<AI_Health>();
+    GameObject* w = wall(0);
+    w->transform()->set_position(at + Vector3{0, 0, 2});
+    GameObject* twin = enemy(at + Vector3{0, -0.3f, -3});
+    GameObject* limb = GameObject::Create("Limb", twin->transform());
+    limb->tag = "Enemy";
+    limb->AddComponent<SphereCollider>()->radius = 0.2f;
+    AI_Health* twice = twin->AddComponent<AI_Health>();
+    twice->MaxHealth = 30000;
+    AI_Health* outside = enemy(at + Vector3{0, -0.3f, 12})->AddComponent<AI_Health>();
     AIVehicle* far = vehicle(at + Vector3{20, 0, 0}, true);
     vehicle(at + Vector3{-3, 0, 0}, false);   // no health: skipped
     frames(1);
@@ -153,6 +166,10 @@ TEST_F(ProjectileTest, ABlastBlowsUpVehiclesAndKillsThePlayerInItsSphere) {
     p->Explode();   // once only
     frames(1);
     EXPECT_TRUE(near->once) << "blown up by the blast";
+    EXPECT_TRUE(shielded->isDead) << "whatever lies between";
+    EXPECT_FLOAT_EQ(shielded->currentHealth, 100 - Projectile::kBlastDamage);
+    EXPECT_FLOAT_EQ(twice->currentHealth, 30000 - 2 * Projectile::kBlastDamage);
+    EXPECT_FLOAT_EQ(outside->currentHealth, outside->MaxHealth);
     EXPECT_FLOAT_EQ(near->currentHealth, near->maxHealth) << "the blast does not go through the damage";
     EXPECT_FALSE(far->once);
     EXPECT_EQ(explosions(), 1) << "the projectile's own effect; the car shows none of its own";
