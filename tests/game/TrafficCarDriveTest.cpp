@@ -3,6 +3,7 @@
 // is held, dead ends passed upstream, the stuck and despawn rules, and the return to the pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -115,6 +116,33 @@ TEST_F(TrafficCarDrive, TemplateRestsLevelOnFourWheelsWithItsDriverOff) {
         // The spring's own sag for the car's weight fits in the travel.
         EXPECT_GT(c->wCollider[0]->suspensionDistance, TrafficCar::kMass * 9.81f / 4 / 25000);
     }
+}
+
+TEST_F(TrafficCarDrive, ACarDrivesItsLaneUnderTheLimitAndTurnsIntoTheNext) {
+    ground();
+    WaypointsContainer* first = way("First", {{0, 0, 0}, {0, 0, 40}, {0, 0, 80}});
+    WaypointsContainer* next = way("Next", {{10, 0, 90}, {60, 0, 90}, {110, 0, 90}});
+    first->nextWay1 = {Ref<WaypointsContainer>(next)};
+    first->nextWaySide1 = {1};
+    TrafficCar* c = car({0, 0.1f, 0});
+    c->atualWay = first->transform();
+    c->sideAtual = 1;
+    c->currentNode = 1;
+    c->enabled = true;
+    float fastest = 0;
+    bool turned = false;
+    for (int i = 0; i < 60 * 25 && !(turned && c->currentNode >= 2); ++i) {
+        frames(1);
+        fastest = std::max(fastest, c->speed);
+        turned = turned || c->atualWayScript.get() == next;
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_GE(c->currentNode, 2) << "on along the new lane";
+    EXPECT_GT(fastest, 15);
+    EXPECT_LT(fastest, c->carSetting.limitSpeed + 3);
+    // On the new lane, heading along it.
+    EXPECT_NEAR(c->transform()->position().z, 90, 3);
+    EXPECT_GT(Vector3::Dot(c->transform()->forward(), Vector3::right()), 0.9f);
 }
 
 TEST_F(TrafficCarDrive, OverSpeedBrakeLampAndFrontTorque) {
