@@ -13,6 +13,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/population/AI_Mele.h"
+#include "game/population/AI_Shooter.h"
 
 using namespace engine;
 
@@ -29,6 +31,14 @@ public:
         r.field("id_Hurt", id_Hurt);
         r.field("damage", damage);
     }
+};
+
+// Stands in for the taxi job's system: health reaches it by its name and operation only.
+class Taxi_System : public Component {
+public:
+    int cancelled = 0;
+    void Cancel_Ride() { ++cancelled; }
+    void reflect(Reflect& r) override { r.method("Cancel_Ride", &Taxi_System::Cancel_Ride); }
 };
 
 } // namespace fake
@@ -324,6 +334,94 @@ TEST_F(AI_HealthTest, DeathThrowsTheBodyLooseAndRebirthStiffensItAndStandsItAtRe
     EXPECT_TRUE(h->Anim->enabled);
     h->gameObject()->SetActive(true);
     EXPECT_EQ(hips->localPosition(), rest) << "back on its feet once placed again";
+}
+
+TEST_F(AI_HealthTest, EachKindReactsInItsOwnWay) {
+    make();
+    using S = AI_Health::AI_State;
+    struct Case {
+        S kind;
+        bool bullet;
+        bool hostile;      // NPC_Mode false and its component on
+        bool fleeing, limping;
+    };
+    const Case cases[] = {
+        {S::Flee, false, false, true, false}, {S::Flee, true, false, false, true},
+        {S::Mele, false, true, false, false}, {S::Mele, true, true, false, false},
+        {S::Shooter, false, true, false, false}, {S::Shooter, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        AI_Mele* mele = nullptr;
+        AI_Shooter* shooter = nullptr;
+        AI_Health* h = npc(2, 0, [&](AI_Health* n) {
+            n->aI_State = c.kind;
+            mele = n->gameObject()->AddComponent<AI_Mele>();
+            shooter = n->gameObject()->AddComponent<AI_Shooter>();
+            n->mele = mele;
+            n->shooter = shooter;
+        });
+        if (c.bullet)
+            h->Take_BulletDamage(10, {});
+        else
+            h->Trigger_NPC();
+        frames(2);
+        int k = int(c.kind);
+        EXPECT_EQ(h->NPC_Mode, !c.hostile) << k << c.bullet;
+        EXPECT_EQ(bool(mele->enabled), c.kind == S::Mele) << k << c.bullet;
+        EXPECT_EQ(bool(shooter->enabled), c.kind == S::Shooter) << k << c.bullet;
+        EXPECT_EQ(h->pedestrian->isFleeing, c.fleeing) << k << c.bullet;
+        EXPECT_EQ(h->Anim->GetBool("injured"), c.limping) << k << c.bullet;
+        EXPECT_EQ(h->agent->areaMask, NavMesh::AllAreas) << k << c.bullet;
+    }
+}
+
+TEST_F(AI_HealthTest, RebirthHandsAHostileNpcBackOrKeepsAPoliceOfficerHostile) {
+    make();
+    using S = AI_Health::AI_State;
+    struct Case {
+        bool police;
+        S kind;
+        bool hostileAfter;
+    };
+    const Case cases[] = {{false, S::Mele, false}, {false, S::Shooter, false}, {true, S::Mele, true},
+                          {true, S::Shooter, true}};
+    for (const Case& c : cases) {
+        AI_Mele* mele = nullptr;
+        AI_Shooter* shooter = nullptr;
+        AI_Health* h = npc(2, 0, [&](AI_Health* n) {
+            n->aI_State = c.kind;
+            n->isPolice = c.police;
+            mele = n->gameObject()->AddComponent<AI_Mele>();
+            shooter = n->gameObject()->AddComponent<AI_Shooter>();
+            n->mele = mele;
+            n->shooter = shooter;
+        });
+        h->Trigger_NPC();
+        size_t queued = ai->temp_NPC_List.size();
+        h->VehicleHit();
+        EXPECT_FALSE(mele->enabled || shooter->enabled) << "switched off at death";
+        frames(60 * 7 + 10);
+        ASSERT_FALSE(h->gameObject()->activeSelf());
+        EXPECT_EQ(ai->temp_NPC_List.size(), queued + 1) << "queued once";
+        Component* own = c.kind == S::Mele ? static_cast<Component*>(mele) : shooter;
+        EXPECT_EQ(bool(own->enabled), c.hostileAfter) << c.police << int(c.kind);
+        EXPECT_EQ(h->NPC_Mode, !c.hostileAfter) << c.police << int(c.kind);
+        if (!c.police) {
+            EXPECT_TRUE(h->pedestrian->enabled);
+        }
+    }
+}
+
+TEST_F(AI_HealthTest, AWaitingTaxiRiderWhoDiesCancelsTheRideAndIsDestroyed) {
+    make();
+    auto* taxi = GameObject::Create("_Taxi System")->AddComponent<fake::Taxi_System>();
+    AI_Health* h = npc(2, 0, [](AI_Health* n) { n->pedestrian->WaitForTaxi(); });
+    Ref<GameObject> rider(h->gameObject());
+    h->Take_BulletDamage(200, {});
+    frames(60 * 7 + 10);
+    EXPECT_FALSE(rider);
+    EXPECT_EQ(taxi->cancelled, 1);
+    EXPECT_TRUE(ai->temp_NPC_List.empty());
 }
 
 } // namespace
