@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "content/CarBuild.h"
@@ -13,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/vehicles/GameControl.h"
@@ -23,8 +26,27 @@ using namespace engine;
 
 namespace {
 
+// CAR_MASS, CAR_DRAG and CAR_WHEEL_MASS override the templates' body and wheels, for trying values before writing them down.
+Template with_overrides(Template car) {
+    const char* mass = std::getenv("CAR_MASS");
+    const char* drag = std::getenv("CAR_DRAG");
+    const char* wheel = std::getenv("CAR_WHEEL_MASS");
+    if (!mass && !drag && !wheel) return car;
+    const float m = mass ? std::strtof(mass, nullptr) : 0, d = drag ? std::strtof(drag, nullptr) : -1;
+    const float w = wheel ? std::strtof(wheel, nullptr) : 0;
+    return Template{car.name, [build = car.build, m, d, w](GameObject& root) {
+                        build(root);
+                        auto* body = root.GetComponent<Rigidbody>();
+                        if (m > 0) body->mass = m;
+                        if (d >= 0) body->drag = d;
+                        if (w > 0)
+                            for (auto* c : root.GetComponentsInChildren<WheelCollider>()) c->mass = w;
+                    }};
+}
+
 void print_figures() {
-    for (const Template& car : content::car_templates()) {
+    for (const Template& base : content::car_templates()) {
+        const Template car = with_overrides(base);
         content::CarTuningFigures f = content::measure_car(car);
         std::printf("%s\n  top %.1f  0-100 %.2f s  true 100 km/h %.2f s  up-shifts at", car.name.c_str(), f.topSpeed,
                     f.zeroTo100, f.zeroToTrue100);

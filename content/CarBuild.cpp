@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
@@ -48,19 +49,24 @@ struct CarSpec {
     bool backDrive;
 };
 
-// Mass and drag are tuned so the cars keep their bands on the tuning strip (bench/car_tuning.cpp).
-constexpr float kCarMass = 1500;
-constexpr float kCarDrag = 0.05f;
+// Tuned on the tuning strip (bench/car_tuning.cpp). The gears' torque is large for a car's weight, so the
+// body is heavy; light wheels carry little spin of their own, so the speed limit and the brakes hold at once.
+// Drag holds the top speed near 210; the sports car's lower body needs more of it. All four wheels drive: on
+// one axle the tyres spin and the box shifts up on wheel spin long before the road speed calls for it.
+constexpr float kCarMass = 6000;
+constexpr float kWheelMass = 150;
+constexpr float kCarDrag = 0.04f;
+constexpr float kSportsDrag = 0.085f;
 
 CarSpec coupe() {
-    CarSpec s{"Street Coupe", {}, kCarMass, kCarDrag, false, false, true};
+    CarSpec s{"Street Coupe", {}, kCarMass, kCarDrag, false, true, true};
     s.shape.paint = Color::rgba8(40, 90, 190);
     s.shape.track = 1.4f;
     return s;
 }
 
 CarSpec sports() {
-    CarSpec s{"Sports Car", {}, kCarMass, kCarDrag, true, false, true};
+    CarSpec s{"Sports Car", {}, kCarMass, kSportsDrag, true, true, true};
     s.shape.paint = Color::rgba8(220, 40, 30);
     s.shape.length = 4.4f;
     s.shape.bodyHeight = 0.45f;
@@ -148,6 +154,7 @@ void build_car(GameObject& root, const CarSpec& spec) {
     vc->carWheels.wheels.backRight = parts.wheels[2];
     vc->carWheels.wheels.backLeft = parts.wheels[3];
     vc->carWheels.setting.Radius = s.wheelRadius;
+    vc->carWheels.setting.Weight = kWheelMass;
     vc->carSetting.carSteer = parts.steeringWheel;
     for (Light* l : parts.brakeLights) vc->carLights.brakeLights.emplace_back(l);
     for (Light* l : parts.reverseLights) vc->carLights.reverseLights.emplace_back(l);
@@ -250,7 +257,7 @@ std::vector<Template> car_templates() { return {car_template(coupe()), car_templ
 std::vector<CarShape> car_shapes() { return {coupe().shape, sports().shape, offroader().shape}; }
 
 void build_cars(GameObject* player, GameObject* hud) {
-    AIManager* ai = AIManager::Instance.get();
+    AIManager* ai = World::get().find_first<AIManager>();
     GameObject* marks = skidmark_object();
     VehicleCamera* cam = driving_camera();
     if (ai) {
@@ -275,7 +282,8 @@ void build_cars(GameObject* player, GameObject* hud) {
     const world::Pose spawn = world::player_spawn();
     const Vector3 ahead = spawn.rotation * Vector3::forward();
     const Vector3 roadward = spawn.rotation * Vector3::right();
-    const Vector3 parked[2] = {spawn.position + ahead * 9 + roadward * 4, spawn.position + ahead * 18 + roadward * 4};
+    // In the lane next to the sidewalk the player starts on.
+    const Vector3 parked[2] = {spawn.position + ahead * 9 + roadward * 5.5f, spawn.position + ahead * 18 + roadward * 5.5f};
     const char* names[2] = {"Parked Coupe", "Parked Sports Car"};
     for (int k = 0; k < 2; ++k) {
         Vector3 at = parked[k];

@@ -571,6 +571,7 @@ void WheelCollider::reflect(Reflect& r) {
     r.property("rpm", [this] { return rpm(); });
     r.property("isGrounded", [this] { return isGrounded(); });
     r.property("sprungMass", [this] { return sprungMass(); });
+    r.property("sidewaysSlip", [this] { return isGrounded() ? hit_.sidewaysSlip : 0.0f; });
 }
 
 } // namespace engine

@@ -42,6 +42,10 @@ void WheelSkidmarks::FixedUpdate() {
 }
 
 void WheelSkidmarks::reflect(Reflect& r) {
+    r.field("aIVehicle", aIVehicle);
+    r.field("skidCaller", skidCaller);
+    r.field("skidmarks", skidmarks);
+    r.field("wheel_col", wheel_col);
     r.field("startSlipValue", startSlipValue);
     r.field("lastSkidmark", lastSkidmark);
     r.method("SetUP_WheelSkid", &WheelSkidmarks::SetUP_WheelSkid);
