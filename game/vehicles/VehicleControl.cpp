@@ -15,6 +15,8 @@
 #include "engine/physics/WheelHit.h"
 #include "game/frame/SoundManager.h"
 #include "game/population/AIManager.h"
+#include "game/population/AI_Health.h"
+#include "game/population/Rewards.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarWheel.h"
 #include "game/vehicles/GameControl.h"
@@ -532,6 +534,8 @@ void VehicleControl::OnCollisionEnter(const Collision& c) {
     GameObject* other = c.gameObject();
     AIManager* ai = AIManager::Instance.get();
     const bool enemy = other && other->CompareTag("Enemy");
+    if (enemy)
+        if (auto* npc = other->GetComponent<AI_Health>()) npc->VehicleHit();
     for (const ContactPoint& p : c.contacts) {
         if (!ai) break;
         if (enemy) ai->PlayBloodHit_Particle(p.point);
@@ -563,7 +567,10 @@ void VehicleControl::OnCollisionStay(const Collision& c) {
         car->slip2 = 2;
 }
 
-void VehicleControl::OnTriggerEnter(Collider& /*other*/) {}
+void VehicleControl::OnTriggerEnter(Collider& other) {
+    if (!enabled || !other.CompareTag("reward")) return;
+    if (auto* reward = other.GetComponent<Rewards>()) reward->Collect_Reward();
+}
 
 void VehicleControl::reflect(Reflect& r) {
     r.field("once", once);
