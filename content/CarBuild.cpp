@@ -51,12 +51,11 @@ struct CarSpec {
 
 // Tuned on the tuning strip (bench/car_tuning.cpp). The gears' torque is large for a car's weight, so the
 // body is heavy; light wheels carry little spin of their own, so the speed limit and the brakes hold at once.
-// Drag holds the top speed near 210; the sports car's lower body needs more of it. All four wheels drive: on
+// The speed limit holds the top speed; drag lets the last gear reach it. All four wheels drive: on
 // one axle the tyres spin and the box shifts up on wheel spin long before the road speed calls for it.
 constexpr float kCarMass = 6000;
 constexpr float kWheelMass = 150;
 constexpr float kCarDrag = 0.04f;
-constexpr float kSportsDrag = 0.085f;
 
 CarSpec coupe() {
     CarSpec s{"Street Coupe", {}, kCarMass, kCarDrag, false, true, true};
@@ -66,7 +65,7 @@ CarSpec coupe() {
 }
 
 CarSpec sports() {
-    CarSpec s{"Sports Car", {}, kCarMass, kSportsDrag, true, true, true};
+    CarSpec s{"Sports Car", {}, kCarMass, kCarDrag, true, true, true};
     s.shape.paint = Color::rgba8(220, 40, 30);
     s.shape.length = 4.4f;
     s.shape.bodyHeight = 0.45f;

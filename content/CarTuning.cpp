@@ -65,6 +65,11 @@ struct Run {
         WheelHit hit;
         return vc->wheels[wheel].collider->GetGroundHit(hit) ? std::abs(hit.sidewaysSlip) : 0.0f;
     }
+    bool grounded() const {
+        for (const auto& w : vc->wheels)
+            if (!w.collider->isGrounded()) return false;
+        return true;
+    }
     float maxSlip() const {
         float s = 0;
         for (size_t i = 0; i < 4; ++i) s = std::max(s, slip(i));
@@ -108,8 +113,9 @@ void accelerate(const Template& car, CarTuningFigures& f) {
         gear = r.vc->currentGear;
         if (f.zeroTo100 == 0 && r.speed() >= 100) f.zeroTo100 = r.t - start;
         if (f.zeroToTrue100 == 0 && r.body->velocity().magnitude() * 3.6f >= 100) f.zeroToTrue100 = r.t - start;
+        // Only on all four wheels: a car that leaves the strip would count its fall.
+        if (r.grounded()) f.topSpeed = std::max(f.topSpeed, r.speed());
     }
-    f.topSpeed = r.speed();
 }
 
 void braking(const Template& car, CarTuningFigures& f) {
