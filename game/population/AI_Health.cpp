@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "game/combat/P_HitBox.h"
 #include "game/frame/SoundManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/AI_Mele.h"
@@ -18,37 +19,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kHitboxTag = "hitbox_P";
-
-// The player's melee hitbox on a collider's object, read by its reflected fields so that health needs nothing
-// of the combat code but the names.
-Component* hitbox_of(GameObject& go) {
-    for (const auto& c : go.components())
-        if (!c->destroying() && c->type_name() == "P_HitBox") return c.get();
-    return nullptr;
-}
-
-ReflectNodePtr member(Component& c, std::string_view name) {
-    ReflectFinder f(name);
-    f.walk(c);
-    return std::move(f.found);
-}
-
-double number(Component* c, std::string_view name, double fallback) {
-    if (!c) return fallback;
-    double d = fallback;
-    if (auto n = member(*c, name)) value_to_double(n->get(), d);
-    return d;
-}
-
-bool flag(Component& c, std::string_view name) {
-    bool b = false;
-    if (auto n = member(c, name)) value_to_bool(n->get(), b);
-    return b;
-}
-
-void set_flag(Component& c, std::string_view name, bool on) {
-    if (auto n = member(c, name)) n->set(Value(on));
-}
 
 AIManager* manager() { return AIManager::Instance.get(); }
 
@@ -86,14 +56,14 @@ void AI_Health::OnAnimatorMove() {
 void AI_Health::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
     if (!go || !go->CompareTag(kHitboxTag)) return;
-    Component* box = hitbox_of(*go);
-    if (!box || !flag(*box, "hitOnce")) return;
+    P_HitBox* box = go->GetComponent<P_HitBox>();
+    if (!box || !box->hitOnce) return;
     Vector3 boxForward = other.transform()->forward();
     hitPoint = boxForward * kMeleePush;
-    set_flag(*box, "hitOnce", false);
+    box->hitOnce = false;
     temp_P_HitBox = box;
     ComputeHitDirection(Vector3::SignedAngle(transform()->forward(), boxForward, Vector3::up()));
-    TakeDamage(float(number(box, "damage", 0)));
+    TakeDamage(box->damage);
 }
 
 AI_Health::HitSide AI_Health::SideOf(float dir) {
@@ -121,7 +91,7 @@ void AI_Health::ComputeHitDirection(float dir) {
     HitSide side = SideOf(dir);
     static constexpr const char* kLines[] = {"FRONT", "BACK", "LEFT", "RIGHT"};
     if (side != HitSide::None) Log::info(kLines[int(side)]);
-    hurt_id = HurtFor(side, NPC_Mode, int(number(temp_P_HitBox.get(), "id_Hurt", 0)));
+    hurt_id = HurtFor(side, NPC_Mode, temp_P_HitBox ? temp_P_HitBox->id_Hurt : 0);
 }
 
 void AI_Health::TakeDamage(float amount) {

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 
 class AI_Pedestrian;
+class P_HitBox;
 class AI_Mele;
 class AI_Shooter;
 
@@ -44,8 +45,8 @@ public:
     engine::Ref<engine::CapsuleCollider> capsule;
     engine::Ref<engine::Animator> Anim;
     int hurt_id = 0;
-    // The player's hitbox (a P_HitBox) of the last melee hit; its fields are read by name.
-    engine::Ref<engine::Component> temp_P_HitBox;
+    // The player's hitbox of the last melee hit.
+    engine::Ref<P_HitBox> temp_P_HitBox;
     bool injured = false;
     bool isDead = false;
     float onGround_AfterDeath_Time = 5;

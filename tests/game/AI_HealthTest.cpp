@@ -13,25 +13,14 @@
 #include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/combat/P_HitBox.h"
 #include "game/population/AI_Mele.h"
 #include "game/population/AI_Shooter.h"
 
 using namespace engine;
 
 namespace fake {
-
-// Stands in for the player's melee hitbox: health knows it by its name and fields only.
-class P_HitBox : public Component {
-public:
-    bool hitOnce = true;
-    int id_Hurt = 0;
-    float damage = 20;
-    void reflect(Reflect& r) override {
-        r.field("hitOnce", hitOnce);
-        r.field("id_Hurt", id_Hurt);
-        r.field("damage", damage);
-    }
-};
 
 // Stands in for the taxi job's system: health reaches it by its name and operation only.
 class Taxi_System : public Component {
@@ -79,18 +68,18 @@ struct AI_HealthTest : NpcTestScene {
     int raised(const std::string& what) const { return int(std::count(events.begin(), events.end(), what)); }
 
     // An armed hitbox tagged as the player's, facing `yaw` degrees.
-    fake::P_HitBox* hitbox(const char* tag, float yaw, float damage = 20, int idHurt = 0) {
+    P_HitBox* hitbox(const char* tag, float yaw, float damage = 20, int idHurt = 0) {
         GameObject* go = GameObject::Create("Fist");
         go->tag = tag;
         go->transform()->set_rotation(Quaternion::Euler(0, yaw, 0));
         auto* col = go->AddComponent<BoxCollider>();
         col->isTrigger = true;
-        auto* box = go->AddComponent<fake::P_HitBox>();
+        auto* box = go->AddComponent<P_HitBox>();
         box->damage = damage;
         box->id_Hurt = idHurt;
         return box;
     }
-    static void strike(AI_Health* h, fake::P_HitBox* box) {
+    static void strike(AI_Health* h, P_HitBox* box) {
         h->OnTriggerEnter(*box->gameObject()->GetComponent<BoxCollider>());
     }
     int clips_played(const std::string& prefix) const {
@@ -126,7 +115,7 @@ TEST_F(AI_HealthTest, AnArmedPlayerHitboxStrikesOnceFromItsSide) {
         h->currentHealth = h->MaxHealth;
         h->hurt_id = -1;
         size_t from = Log::lines().size();
-        fake::P_HitBox* box = hitbox(c.tag, c.yaw);
+        P_HitBox* box = hitbox(c.tag, c.yaw);
         box->hitOnce = c.armed;
         strike(h, box);
         EXPECT_EQ(h->hurt_id, c.hurt) << c.yaw;
@@ -422,6 +411,28 @@ TEST_F(AI_HealthTest, AWaitingTaxiRiderWhoDiesCancelsTheRideAndIsDestroyed) {
     EXPECT_FALSE(rider);
     EXPECT_EQ(taxi->cancelled, 1);
     EXPECT_TRUE(ai->temp_NPC_List.empty());
+}
+
+TEST_F(AI_HealthTest, AStrikeLandsThroughThePhysicsOnceASwing) {
+    make();
+    AI_Health* h = npc(2);
+    // Like the player's fist: a trigger on a kinematic body, off until a strike.
+    GameObject* fist = GameObject::Create("Fist");
+    fist->tag = "hitbox_P";
+    fist->transform()->set_position(h->transform()->position() + Vector3{0, 1.2f, -0.2f});
+    fist->AddComponent<SphereCollider>()->isTrigger = true;
+    fist->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* box = fist->AddComponent<P_HitBox>();
+    box->damage = 15;
+    fist->SetActive(false);
+    frames(1);
+    for (int swing = 1; swing <= 2; ++swing) {
+        fist->SetActive(true);
+        frames(5);
+        fist->SetActive(false);
+        frames(1);
+        EXPECT_FLOAT_EQ(h->currentHealth, 100 - 15.f * float(swing)) << "one hit a swing";
+    }
 }
 
 } // namespace
