@@ -1,6 +1,8 @@
 #include "engine/core/Random.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace engine {
 
@@ -9,7 +11,35 @@ std::mt19937& Random::engine() {
     return rng;
 }
 
-void Random::InitState(uint32_t seed) { engine().seed(seed); }
+namespace {
+struct Streams {
+    uint32_t seed = 1;
+    std::map<std::string, std::mt19937, std::less<>> named;
+};
+Streams& streams() {
+    static Streams s;
+    return s;
+}
+} // namespace
+
+void Random::InitState(uint32_t seed) {
+    engine().seed(seed);
+    streams().seed = seed;
+    streams().named.clear();
+}
+
+std::mt19937& Random::stream(std::string_view name) {
+    Streams& s = streams();
+    auto it = s.named.find(name);
+    if (it == s.named.end()) {
+        // FNV-1a of the name mixed with the seed: each name its own sequence, each seed its own set.
+        uint32_t h = 2166136261u;
+        for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+        std::seed_seq seq{s.seed, h};
+        it = s.named.emplace(std::string(name), std::mt19937(seq)).first;
+    }
+    return it->second;
+}
 
 // Hand-rolled conversions so a seed gives the same numbers with any standard library.
 static double unit01() { return double(Random::engine()()) / 4294967295.0; }
@@ -18,10 +48,12 @@ float Random::value() { return float(unit01()); }
 
 float Random::Range(float min, float max) { return float(min + (double(max) - min) * unit01()); }
 
-int Random::Range(int min, int max) {
+int Random::Range(int min, int max) { return Range(engine(), min, max); }
+
+int Random::Range(std::mt19937& rng, int min, int max) {
     if (max <= min) return min;
     uint64_t span = uint64_t(int64_t(max) - min);
-    return int(min + int64_t(uint64_t(engine()()) % span));
+    return int(min + int64_t(uint64_t(rng()) % span));
 }
 
 Vector3 Random::insideUnitSphere() {

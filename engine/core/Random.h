@@ -2,6 +2,7 @@
 // The one seeded random source of the whole game.
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -21,6 +22,11 @@ public:
     static Vector3 onUnitSphere();
     static Vector2 insideUnitCircle();
     static std::mt19937& engine();
+
+    // A stream of its own, from the same seed, for a consumer whose number of draws depends on stored state or
+    // timing (the music shuffle): its draws then never move what the shared source gives the game.
+    static std::mt19937& stream(std::string_view name);
+    static int Range(std::mt19937& rng, int min, int max);
 };
 
 } // namespace engine

@@ -23,7 +23,7 @@ void Audio_Suffle::Suffle_AudioClip() {
     if (count == 0 || !audioSource) return;
     int next = 0;
     if (count > 1) {
-        do next = Random::Range(0, count);
+        do next = Random::Range(Random::stream("music"), 0, count);
         while (next == previousClip);
     }
     Prefs::SetInt("clip", next);
