@@ -84,11 +84,15 @@ Transform* weapon_holder(const char* name, Transform* hand, Transform* player) {
     return o->transform();
 }
 
-ParticleSystem* effect(const char* name, Transform* parent, Color c, float duration) {
+// A burst effect: `size` metres a particle, thrown at `speed` and gone after `life` seconds.
+ParticleSystem* effect(const char* name, Transform* parent, Color c, float life, float size, float speed) {
     GameObject* o = GameObject::Create(name, parent);
     auto* p = o->AddComponent<ParticleSystem>();
     p->startColor = c;
-    p->duration = duration;
+    p->duration = life;
+    p->startLifetime = life;
+    p->startSize = size;
+    p->startSpeed = speed;
     return p;
 }
 
@@ -97,8 +101,12 @@ Template explosion_template() {
                         auto* p = root.AddComponent<ParticleSystem>();
                         p->startColor = Color::rgba8(255, 150, 40);
                         p->duration = 1.2f;
+                        p->startLifetime = 1.0f;
+                        p->startSize = 0.7f;
+                        p->startSpeed = 7;
+                        p->gravityModifier = 0.3f;
+                        p->stopAction = ParticleSystem::StopAction::Destroy;
                         p->Emit(40);
-                        Destroy(&root, 2);
                     }};
 }
 
@@ -106,7 +114,8 @@ Template trail_template() {
     return Template{"Bullet_Trail", [](GameObject& root) {
                         auto* t = root.AddComponent<TrailRenderer>();
                         t->time = kTrailTime;
-                        t->startWidth = 0.04f;
+                        t->startWidth = 0.05f;
+                        t->endWidth = 0.01f;
                         t->autodestruct = true;
                     }};
 }
@@ -412,10 +421,10 @@ void build_player_combat(GameObject* hud, GameObject* player, GameObject* camera
     tps->slapHitBox = hitbox("Slap_HitBox", hand, kSlapDamage);
     build_rigs(tps, player, bones, hand);
 
-    tps->muzzleFlash = effect("MuzzleFlash", holder, Color::rgba8(255, 220, 120), 0.05f);
-    tps->hitEffect = effect("HitEffect", nullptr, Color::rgba8(200, 190, 170), 0.3f);
-    tps->bloodEffect = effect("BloodEffect", nullptr, Color::rgba8(170, 20, 20), 0.4f);
-    tps->vehicleHitEffect = effect("VehicleHitEffect", nullptr, Color::rgba8(255, 200, 80), 0.3f);
+    tps->muzzleFlash = effect("MuzzleFlash", holder, Color::rgba8(255, 220, 120), 0.06f, 0.25f, 0.5f);
+    tps->hitEffect = effect("HitEffect", nullptr, Color::rgba8(200, 190, 170), 0.35f, 0.12f, 1.5f);
+    tps->bloodEffect = effect("BloodEffect", nullptr, Color::rgba8(190, 20, 20), 0.45f, 0.15f, 1.5f);
+    tps->vehicleHitEffect = effect("VehicleHitEffect", nullptr, Color::rgba8(255, 200, 80), 0.3f, 0.2f, 3);
     tps->trail_Prefab = trail_template();
     GameObject* marker = GameObject::Create("debugAimAssist");
     auto* mr = marker->AddComponent<MeshRenderer>();

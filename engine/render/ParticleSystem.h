@@ -4,6 +4,10 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -21,10 +25,26 @@ public:
     };
     EmissionModule emission;
     float streamed = 0;        // particles the stream has sent out so far
+    // Burst particles: each flies off from where the system stood, falls and fades over its lifetime.
+    float startLifetime = 0.5f;
+    float startSpeed = 3;
+    float startSize = 0.08f;
+    float gravityModifier = 1;
+    // Destroy: a copy removes itself once it has played out and its last particle is gone.
+    enum class StopAction { None, Destroy };
+    StopAction stopAction = StopAction::None;
+    struct Particle {
+        Vector3 position, velocity;
+        float bornAt;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+    // Where a particle is `age` seconds after it left.
+    Vector3 ParticlePosition(const Particle& p, float age) const;
 
     void Play() {
         ++playCount;
         playing_ = true;
+        played_ = true;
         started_at_ = Time::time;
     }
     // A burst of `count` particles from where the system stands now.
@@ -32,7 +52,9 @@ public:
         if (count <= 0) return;
         emitCount += count;
         playing_ = true;
+        played_ = true;
         started_at_ = Time::time;
+        Burst(count);
     }
     void Stop() { playing_ = false; }
     // Runs the stream for `dt` seconds.
@@ -40,6 +62,7 @@ public:
         if (emission.enabled && isPlaying() && emission.rateOverTime > 0 && dt > 0) streamed += emission.rateOverTime * dt;
     }
     void Update() override { Stream(Time::deltaTime); }
+    void LateUpdate() override;
     bool isPlaying() const { return playing_ && (loop || Time::time - started_at_ < duration); }
     float age() const { return Time::time - started_at_; }
 
@@ -55,8 +78,13 @@ public:
     }
 
 private:
+    void Burst(int count);
+
     bool playing_ = false;
+    bool played_ = false;
     float started_at_ = 0;
+    std::vector<Particle> particles_;
+    uint32_t spray_ = 0x9e3779b9u;   // its own sequence of directions, apart from the game's random source
 };
 
 } // namespace engine

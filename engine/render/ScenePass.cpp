@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectMesh.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/MathConvert.h"
@@ -85,6 +86,8 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
     // Blended meshes after the opaque ones, as they write no depth.
     for (const MeshRenderer* mr : blended)
         renderer_.draw(meshes_.get(mr->mesh), mr->worldMatrix(), toGlm(mr->color), mr->vertexAlpha);
+    BuildEffectMesh(camera.transform()->position(), camera.cullingMask, effects_);
+    renderer_.draw(effects_, glm::mat4(1.0f), glm::vec4(1.0f));
     renderer_.end();
     const RenderStats& s = renderer_.stats();
     stats_.drawCalls += s.drawCalls;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/Renderer.h"
 
@@ -36,6 +37,8 @@ private:
     };
     std::vector<Batch> batches_;
     std::unordered_map<const GpuMesh*, size_t> batchOf_;
+    // Trails and burst particles, rebuilt for each camera.
+    DynamicMesh effects_{DynamicMesh::Primitive::Triangles};
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
 #include "content/SoundBanks.h"
+#include "content/UiBuild.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -43,6 +44,7 @@ struct CombatScene : SoundTestScene {
     ThirdPersonController* tpc = nullptr;
     Weapon_Wheel* wheel = nullptr;
     int input_hook = -1;
+    bool stepInput = true;   // off where a window's events drive the input step
 
     void SetUp() override {
         SoundTestScene::SetUp();
@@ -72,7 +74,7 @@ struct CombatScene : SoundTestScene {
         camera->tag = "MainCamera";
         camera->AddComponent<Camera>();
         camera->AddComponent<VircamShake>();
-        hud = GameObject::Create("HUD");
+        hud = content::make_canvas("HUD", 10);
         GameObject::Create("Player_UI", hud->transform());
         player = GameObject::Create("Player");
         player->tag = "Player";
@@ -88,6 +90,7 @@ struct CombatScene : SoundTestScene {
             GameObject::Create("Unlocked", seg->transform())->SetActive(false);
             wheel->Weapon.emplace_back(seg->GetComponent<Image>());
         }
+        w->SetActive(false);   // the ring is closed
         stats->weapon_Wheel = wheel;
         tpc = player->AddComponent<ThirdPersonController>();
         tps = player->AddComponent<Shooter_Controller_3rd_Person>();
@@ -95,7 +98,7 @@ struct CombatScene : SoundTestScene {
         content::build_player_health(hud, player);
         content::build_player_combat(hud, player, camera);
         World::get().end_build();
-        input_hook = World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
+        if (stepInput) input_hook = World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
         frames(3);
         forget_played();
     }
