@@ -34,6 +34,9 @@ constexpr float kStopDepth = 1;
 constexpr float kStopBottom = 0.2f, kStopTop = 1.6f;
 constexpr float kPostHeight = 3.2f;
 constexpr float kPostOut = 0.8f;  // beyond the curb
+constexpr float kLampPitch = 0.38f;
+const Vector3 kLamp{0.32f, 0.32f, 0.06f};
+const Vector3 kHousingUpright{0.45f, 1.2f, 0.24f};
 
 const Color kRed = Color::rgba8(255, 40, 30);
 const Color kYellow = Color::rgba8(255, 190, 20);
@@ -111,20 +114,20 @@ Transform* post(Transform* parent, const std::string& name, const Incoming& in) 
 
 // Lamp points of a housing, top to bottom; the third set lays them side by side.
 Vector3 lamp_at(int i, bool sideways) {
-    return sideways ? Vector3{0.3f * float(i - 1), kPostHeight + 0.3f, 0.14f}
-                    : Vector3{0, kPostHeight + 0.7f - 0.3f * float(i), 0.14f};
+    return sideways ? Vector3{kLampPitch * float(i - 1), kPostHeight + 0.3f, 0.14f}
+                    : Vector3{0, kPostHeight + 0.3f + kLampPitch * float(1 - i), 0.14f};
 }
 
 // One head of a TrafficLights2 set: red, yellow and green lamps over a pedestrian lamp, and its lane's stop.
 TrafficLight* head(Transform* set, const Incoming& in, bool sideways) {
     static const char* names[] = {"North", "South", "East", "West"};
     Transform* p = post(set, names[in.from], in);
-    box(p, "Housing", {0, kPostHeight + 0.3f, 0}, sideways ? Vector3{1, 0.4f, 0.24f} : Vector3{0.4f, 1, 0.24f}, kHousing);
+    box(p, "Housing", {0, kPostHeight + 0.3f, 0},
+        sideways ? Vector3{kHousingUpright.y, kHousingUpright.x, kHousingUpright.z} : kHousingUpright, kHousing);
     auto* h = p->gameObject()->AddComponent<TrafficLight>();
-    const Vector3 lamp{0.22f, 0.22f, 0.06f};
-    h->Red = box(p, "Red", lamp_at(0, sideways), lamp, kRed);
-    h->Yellow = box(p, "Yellow", lamp_at(1, sideways), lamp, kYellow);
-    h->Green = box(p, "Green", lamp_at(2, sideways), lamp, kGreen);
+    h->Red = box(p, "Red", lamp_at(0, sideways), kLamp, kRed);
+    h->Yellow = box(p, "Yellow", lamp_at(1, sideways), kLamp, kYellow);
+    h->Green = box(p, "Green", lamp_at(2, sideways), kLamp, kGreen);
     h->Pedestrians = box(p, "Pedestrians", {0, kPostHeight - 0.5f, 0.1f}, {0.2f, 0.2f, 0.06f}, kWalk);
     h->StopCollider = stop_volume(p, in);
     return h;
@@ -161,7 +164,7 @@ void four_way_sets(Transform* parent, const RoadNetwork& roads, const world::Jun
         const bool ns = in.from == North || in.from == South;
         stop_volume((ns ? stopNS : stopEW)->transform(), in);
         Transform* p = post(parent, "Post", in);
-        box(p, "Housing", {0, kPostHeight + 0.3f, 0}, {0.4f, 1, 0.24f}, kHousing);
+        box(p, "Housing", {0, kPostHeight + 0.3f, 0}, kHousingUpright, kHousing);
         posts.push_back(p);
     }
     // Each code's set lights one lamp on every post: the north-south digit on those posts, the east-west on the rest.
@@ -171,7 +174,7 @@ void four_way_sets(Transform* parent, const RoadNetwork& roads, const world::Jun
             const bool ns = ins[i].from == North || ins[i].from == South;
             const int digit = ns ? code / 10 : code % 10;
             const Color c = digit == 3 ? kGreen : digit == 2 ? kYellow : kRed;
-            GameObject* lamp = box(s->transform(), "Lamp", {}, {0.22f, 0.22f, 0.06f}, c);
+            GameObject* lamp = box(s->transform(), "Lamp", {}, kLamp, c);
             lamp->transform()->SetPositionAndRotation(posts[i]->TransformPoint(lamp_at(digit == 1 ? 0 : digit == 2 ? 1 : 2, false)),
                                                       posts[i]->rotation());
         }

@@ -95,7 +95,7 @@ TEST_F(TrafficCarDrive, TemplateRestsLevelOnFourWheelsWithItsDriverOff) {
         auto* c = o->GetComponent<TrafficCar>();
         ASSERT_TRUE(c) << t.name;
         EXPECT_FALSE(c->enabled) << t.name;
-        const char* names[] = {"FR", "FL", "BR", "BL"};
+        const char* names[] = {"Wheel_FR", "Wheel_FL", "Wheel_BR", "Wheel_BL"};
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(c->wCollider[size_t(i)]) << t.name;
             EXPECT_EQ(c->wheel[size_t(i)]->gameObject()->name, names[i]) << t.name;
