@@ -7,6 +7,7 @@
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
 #include "content/PlayerControls.h"
+#include "content/PoliceUnits.h"
 #include "content/Population.h"
 #include "content/SoundBanks.h"
 #include "content/Traffic.h"
@@ -147,6 +148,7 @@ void build_game_scene() {
     world::build_game_world_base();
     build_player_on_foot(player);
     build_population(player);
+    build_police(player, hud);
     build_traffic();
     build_game_hud(hud, player, camera);
     build_cars(player, hud);

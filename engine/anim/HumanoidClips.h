@@ -41,6 +41,19 @@ struct HumanoidClips {
     // In place: 0 waiting at a kerb, 1 to 3 idle actions (phone, looking round, stretching), 6 seated; any
     // other id gives 0.
     static AnimationClipPtr NpcAction(int id);
+    // Once each, stepping in a little: fist strikes 0 to 2 (a straight right, a left hook, an uppercut) and
+    // strikes with a club or bat held in the right hand (overhead, sideways, a backhand); any other id gives 0.
+    // The blow lands between kNpcStrikeFrom and kNpcStrikeTo of the clip.
+    static AnimationClipPtr NpcFistStrike(int id);
+    static AnimationClipPtr NpcWeaponStrike(int id);
+    static constexpr int kNpcStrikeCount = 3;
+    static constexpr float kNpcStrikeFrom = 0.3f, kNpcStrikeTo = 0.6f;
+    // A gun in the right hand: held low at the side, raised to the eye with the left hand under it, and one shot's
+    // recoil from the aim (the shot leaves at kNpcShotAt).
+    static AnimationClipPtr NpcGunHold();
+    static AnimationClipPtr NpcGunAim();
+    static AnimationClipPtr NpcGunShot();
+    static constexpr float kNpcShotAt = 0.1f;
     static constexpr int kNpcHurtCount = 5;
     static constexpr int kNpcSeatedAction = 6;
 };

@@ -16,6 +16,7 @@
 #include "game/player/CharacterComponents.h"
 #include "game/player/RagDoll.h"
 #include "game/player/ThirdPersonController.h"
+#include "game/police/E_HitBox.h"
 #include "game/player/VircamShake.h"
 #include "game/population/AIManager.h"
 #include "game/shop/Actions.h"
@@ -45,9 +46,13 @@ void Player_Health::Start() {
     currentHealth = maxHealth;
 }
 
-void Player_Health::OnTriggerEnter(Collider&) {
-    // Melee strikes arrive on "hitbox_E" colliders carrying an E_HitBox (its armed flag and damage), which come
-    // with the armed NPCs; until then no contact here is a strike. MeleeHit is what a landed strike does.
+// An armed NPC strike; one that does not land (the player is fighting back) stays armed.
+void Player_Health::OnTriggerEnter(Collider& other) {
+    GameObject* go = other.gameObject();
+    if (!go || !go->CompareTag("hitbox_E")) return;
+    auto* box = go->GetComponent<E_HitBox>();
+    if (!box || !box->hitOnce) return;
+    if (MeleeHit(box->damage, other.transform()->forward())) box->hitOnce = false;
 }
 
 void Player_Health::OnCollisionEnter(const Collision& collision) {

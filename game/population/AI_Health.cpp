@@ -10,9 +10,9 @@
 #include "game/combat/P_HitBox.h"
 #include "game/frame/SoundManager.h"
 #include "game/population/AIManager.h"
-#include "game/population/AI_Mele.h"
+#include "game/police/AI_Mele.h"
 #include "game/population/AI_Pedestrian.h"
-#include "game/population/AI_Shooter.h"
+#include "game/police/AI_Shooter.h"
 
 using namespace engine;
 
