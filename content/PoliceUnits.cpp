@@ -99,7 +99,9 @@ void add_melee(GameObject& root, Transform* rightHand, Transform* leftHand, AI_M
     parent->SetActive(false);
     mele->meleWeapon_Parent = parent;
     mele->No_Of_Weapons = 3;
-    GameObject* ray = child("RayCastPos", root.transform(), {0, 1.2f, 0.2f});
+    // From the body's axis at chest height: an officer pressed against the player would otherwise start the ray
+    // inside the player's capsule, which it then does not see.
+    GameObject* ray = child("RayCastPos", root.transform(), {0, 1.2f, 0});
     mele->RayCastPos = ray->transform();
 }
 

@@ -114,7 +114,7 @@ void AI_Mele::Check_Player() {
     if (!RayCastPos) return;
     RaycastHit hit;
     if (!Physics::Raycast(RayCastPos->position(), RayCastPos->forward(), hit, attackRange, Target_Layer)) return;
-    if (!hit.collider->gameObject()->CompareTag("Player")) return;
+    if (!hostile::tagged(hit.collider->gameObject(), "Player")) return;
     AIManager* ai = AIManager::Instance.get();
     if (agent) agent->set_isStopped(true);
     if (animator && ai) {

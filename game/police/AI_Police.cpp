@@ -29,8 +29,7 @@ void AI_Police::OnEnable() {
 void AI_Police::Update() {
     AIManager* ai = AIManager::Instance.get();
     if (!ai || (!ai->isWanted && !ai->testingWanted)) {
-        if (ai && counted_) --ai->maxNPC;
-        counted_ = false;
+        Uncount();
         Destroy(gameObject());
         return;
     }
@@ -40,6 +39,15 @@ void AI_Police::Update() {
     Transform* goal = nt > kWalkOutAfter ? out_Point.get() : jump_Point.get();
     float speed = nt > kWalkOutAfter ? kWalkOutSpeed : kJumpSpeed;
     if (goal) t->set_position(Vector3::MoveTowards(t->position(), goal->position(), speed * Time::deltaTime));
+}
+
+// However the officer goes (the level over, its scene unloaded), the cap it widened narrows again once.
+void AI_Police::OnDestroy() { Uncount(); }
+
+void AI_Police::Uncount() {
+    if (!counted_) return;
+    counted_ = false;
+    if (AIManager* ai = AIManager::Instance.get()) --ai->maxNPC;
 }
 
 void AI_Police::Sit_Inside_Car() {

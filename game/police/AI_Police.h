@@ -22,6 +22,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
     void Sit_Inside_Car();
     void StartGettingOut();
@@ -31,5 +32,6 @@ public:
     void reflect(engine::Reflect& r) override;
 
 private:
+    void Uncount();
     bool counted_ = false;
 };

@@ -182,7 +182,7 @@ void AI_Shooter::CheckPlayer() {
     Transform* muzzle = trail_Origin ? trail_Origin.get() : transform();
     RaycastHit hit;
     bool sight = Physics::Raycast(muzzle->position(), muzzle->forward(), hit, shootRange * 2, Target_Layer) &&
-                 hit.collider->gameObject()->CompareTag("Player");
+                 hostile::tagged(hit.collider->gameObject(), "Player");
     if (agent) {
         agent->stoppingDistance = sight ? shootRange - kHoldBack : attackRange;
         if (player_t) agent->SetDestination(player_t->position());

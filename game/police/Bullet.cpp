@@ -5,22 +5,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/player/Player_Health.h"
+#include "game/police/HostileSteps.h"
 #include "game/population/AIManager.h"
 #include "game/vehicles/AIVehicle.h"
 
 using namespace engine;
-
-namespace {
-
-// The object or its nearest ancestor carrying `tag`: the player's blocker capsule and a car's body parts are
-// untagged children of what was hit.
-GameObject* tagged(GameObject* go, std::string_view tag) {
-    for (Transform* t = go->transform(); t; t = t->parent())
-        if (t->gameObject()->CompareTag(tag)) return t->gameObject();
-    return nullptr;
-}
-
-} // namespace
 
 void Bullet::Start() {
     invoke("Destroy", kLifeTime, [this] { Destroy(gameObject()); });
@@ -50,10 +39,10 @@ void Bullet::Hit(Collider& other) {
     once = false;
     AIManager* ai = AIManager::Instance.get();
     Player_Health* health = nullptr;
-    if (GameObject* p = tagged(other.gameObject(), "Player")) health = p->GetComponentInParent<Player_Health>();
-    GameObject* car = health ? nullptr : tagged(other.gameObject(), "Vehicle");
+    if (GameObject* p = hostile::tagged(other.gameObject(), "Player")) health = p->GetComponentInParent<Player_Health>();
+    GameObject* car = health ? nullptr : hostile::tagged(other.gameObject(), "Vehicle");
     // A car tagged "Player" while driven has no health of its own: it is judged as a vehicle.
-    if (!health && !car) car = tagged(other.gameObject(), "Player");
+    if (!health && !car) car = hostile::tagged(other.gameObject(), "Player");
     if (health) {
         if (ai) ai->Play_ai_BloodEffect(transform());
         health->Take_BulletDamage(float(damage), transform()->forward() * kPush);

@@ -1,7 +1,9 @@
 #pragma once
 // Steps both armed NPCs share: the body part of the player they chase and face, and the turn toward it.
 #include <algorithm>
+#include <string_view>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/population/AIManager.h"
@@ -21,6 +23,14 @@ inline void turn_toward(engine::Transform* t, engine::Vector3 target, float rate
     engine::Vector3 dir = (target - t->position()).normalized();
     engine::Vector3 forward = t->forward() + (dir - t->forward()) * std::clamp(dt * rate, 0.f, 1.f);
     if (forward.sqrMagnitude() > 1e-10f) t->set_forward(forward);
+}
+
+// The object or its nearest ancestor carrying `tag`: the player's blocker capsule and a car's body parts are
+// untagged children of what they belong to.
+inline engine::GameObject* tagged(engine::GameObject* go, std::string_view tag) {
+    for (engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject()->CompareTag(tag)) return t->gameObject();
+    return nullptr;
 }
 
 } // namespace hostile

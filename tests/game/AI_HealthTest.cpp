@@ -15,8 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/P_HitBox.h"
-#include "game/population/AI_Mele.h"
-#include "game/population/AI_Shooter.h"
+#include "game/police/AI_Mele.h"
+#include "game/police/AI_Shooter.h"
 
 using namespace engine;
 
