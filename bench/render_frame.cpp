@@ -2,8 +2,12 @@
 // the drawing of many mesh renderers.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -66,6 +70,49 @@ void BM_GameSceneFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Resident memory now, from the kernel's page count.
+double resident_mb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A long windowed run of the game scene: memory must level off, not grow with every frame drawn.
+void BM_GameSceneWindowedMemory(benchmark::State& state) {
+    auto presenter = open_hidden(state);
+    if (!presenter) return;
+    const auto dir = std::filesystem::temp_directory_path() / "citygame-bench-render-memory";
+    std::filesystem::remove_all(dir);
+    engine::AppOptions o;
+    o.dataDir = dir.string();
+    o.scene = std::to_string(content::kGameScene);
+    o.extra.emplace_back("version-url", "http://127.0.0.1:9/version.txt");
+    engine::App& app = engine::App::get();
+    content::install(app);
+    app.boot(o);
+    constexpr int kFrames = 3000, kSettled = 1000;
+    double settled = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            engine::World::get().frame(1.0f / 60);
+            presenter->present();
+            if (i + 1 == kSettled) settled = resident_mb();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["frames"] = kFrames;
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["growth_KB_per_frame"] = (resident_mb() - settled) * 1024.0 / (kFrames - kSettled);
+    engine::World::reset();
+    presenter.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameSceneWindowedMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The drawing alone, for a block of boxes in four shapes seen by one camera: how the instanced batches scale.
 void BM_DrawRenderers(benchmark::State& state) {

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 namespace engine {
 
 namespace {
@@ -77,6 +79,8 @@ bool Window::open(const std::string& title, int width, int height, bool hidden) 
     }
     SDL_GL_MakeCurrent(window_, context_);
     setVsync(true);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    finishFrames_ = driver && std::string_view(driver) == "offscreen";
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version ? version : "";
     return true;
@@ -150,7 +154,11 @@ void Window::pollEvents(const std::function<void(const WindowEvent&)>& callback)
 }
 
 void Window::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // The offscreen driver's swap never waits for the frame, so without a wait the software renderer's queued
+    // frames and their buffer copies pile up (about 0.3 MB a frame in the game scene).
+    if (finishFrames_) glFinish();
 }
 
 void Window::makeCurrent() {

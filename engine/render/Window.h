@@ -42,6 +42,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
+    bool finishFrames_ = false;   // wait for each frame at the swap (drivers whose swap does not)
     std::string glVersion_;
 };
 
