@@ -32,15 +32,10 @@ void BM_PoliceFrame(benchmark::State& state) {
     AIManager* ai = AIManager::Instance.get();
     ai->intro_On = false;
     for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
-    // Eight kills: two stars; the first three officers are fighters, then gunmen up to six units in all.
+    // Eight kills at once: two stars, and the cap of that episode (6) spent on gunmen.
     ai->spawnRadius = 80;
     ai->checkRadius = 4;
     for (int i = 0; i < 8; ++i) ai->SetWanted();
-    ai->maxPolice = 3;
-    for (int i = 0; i < 60 * 20 && ai->currentPolice < 3; ++i) World::get().frame(1.0f / 60);
-    for (const auto& o : World::get().objects())
-        if (o && o->name == "Police_Mele") Destroy(o.get());
-    ai->currentPolice = 0;
     ai->maxPolice = 6;
     for (int i = 0; i < 60 * 20 && ai->currentPolice < 6; ++i) World::get().frame(1.0f / 60);
     // The gunmen close in around the player, who cannot die here.
