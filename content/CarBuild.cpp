@@ -97,7 +97,12 @@ Template smoke_template() {
         ps->duration = 1;
         ps->emission.enabled = false;
         ps->emission.rateOverTime = 30;
-        ps->startColor = Color::rgba8(200, 200, 200);
+        ps->startColor = Color::rgba8(200, 200, 200, 150);
+        // Puffs that drift up and spread slowly behind the wheel.
+        ps->startSpeed = 0.8f;
+        ps->startLifetime = 1.2f;
+        ps->startSize = 0.35f;
+        ps->gravityModifier = -0.05f;
         auto* src = root.AddComponent<AudioSource>();
         src->loop = true;
         src->playOnAwake = false;
@@ -111,6 +116,10 @@ ParticleSystem* flame(Transform* car, const char* name, Vector3 at) {
     ps->loop = true;
     ps->startColor = Color::rgba8(90, 160, 255);
     ps->emission.rateOverTime = 0;
+    ps->startSpeed = 2;
+    ps->startLifetime = 0.2f;
+    ps->startSize = 0.15f;
+    ps->gravityModifier = 0;
     ps->Play();
     return ps;
 }

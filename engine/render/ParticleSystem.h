@@ -21,7 +21,7 @@ public:
     // The stream: while on and playing, `rateOverTime` particles a second leave the system.
     struct EmissionModule {
         bool enabled = true;
-        float rateOverTime = 10;
+        float rateOverTime = 0;   // bursts only unless a stream is asked for
     };
     EmissionModule emission;
     float streamed = 0;        // particles the stream has sent out so far
@@ -57,9 +57,13 @@ public:
         Burst(count);
     }
     void Stop() { playing_ = false; }
-    // Runs the stream for `dt` seconds.
+    // Runs the stream for `dt` seconds: a particle leaves each time the running count passes a whole one.
     void Stream(float dt) {
-        if (emission.enabled && isPlaying() && emission.rateOverTime > 0 && dt > 0) streamed += emission.rateOverTime * dt;
+        if (!emission.enabled || !isPlaying() || emission.rateOverTime <= 0 || dt <= 0) return;
+        const float before = streamed;
+        streamed += emission.rateOverTime * dt;
+        const int whole = int(streamed) - int(before);
+        if (whole > 0) Burst(whole);
     }
     void Update() override { Stream(Time::deltaTime); }
     void LateUpdate() override;
