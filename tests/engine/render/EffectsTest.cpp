@@ -72,9 +72,7 @@ TEST_F(EffectsTest, ABurstFliesOutFadesAndAPlayedOutCopyRemovesItself) {
     frames(20);
     EXPECT_EQ(p->particles().size(), 12u);
     frames(12);
-    EXPECT_TRUE(p->particles().empty());
-    frames(1);
-    EXPECT_FALSE(alive(ref)) << "played out with nothing left";
+    EXPECT_FALSE(alive(ref)) << "played out, its last particle gone";
     // Without the stop action the system stays for the next burst.
     auto* hit = GameObject::Create("Hit")->AddComponent<ParticleSystem>();
     Ref<GameObject> hitRef(hit->gameObject());
