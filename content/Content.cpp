@@ -4,12 +4,14 @@
 #include "content/KeptObjects.h"
 #include "content/SceneIndices.h"
 #include "content/Scenes.h"
+#include "content/TaxiJob.h"
 #include "content/world/WorldScenes.h"
 #include "engine/app/App.h"
 #include "engine/app/Console.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/WindowPresenter.h"
 #include "game/frame/SceneLoader.h"
+#include "game/jobs/Taxi_System.h"
 
 namespace content {
 
@@ -20,6 +22,7 @@ void register_scenes() {
     SceneManager::Register(kShopVehiclesScene, "Shop Vehicles", build_shop_vehicles_scene);
     SceneManager::Register(kSettingsScene, "Settings", build_settings_scene);
     SceneManager::Register(kGameScene, "Game", build_game_scene);
+    SceneManager::Register(kTaxiSystemScene, Taxi_System::kSceneName, build_taxi_system_scene);
     world::register_scenes();
 }
 

@@ -3,6 +3,7 @@
 #include "content/CarBuild.h"
 #include "content/DataTables.h"
 #include "content/HudBuild.h"
+#include "content/TaxiJob.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
@@ -155,6 +156,7 @@ void build_game_scene() {
     build_intro(hud, player);
     build_player_controls(hud, player, camera);
     build_player_combat(hud, player, camera);
+    build_taxi_job(hud);
 }
 
 } // namespace content

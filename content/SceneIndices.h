@@ -5,6 +5,8 @@ constexpr int kHomeScene = 0;
 constexpr int kShopScene = 1;
 constexpr int kSettingsScene = 2;
 constexpr int kGameScene = 3;
+// The taxi job's system and points, loaded over the game scene by name.
+constexpr int kTaxiSystemScene = 20;
 // The shop's vehicle turntable, loaded over the shop.
 constexpr int kShopVehiclesScene = 24;
 } // namespace content

@@ -289,4 +289,11 @@ void AIManager::reflect(Reflect& r) {
     r.method("ReSpawnPoliceCar", &AIManager::ReSpawnPoliceCar);
     r.property("currentPoliceType", [this] { return currentPoliceType.name; });
     r.method("Scene_Loaded", &AIManager::Scene_Loaded);
+    r.method("Accept_Service", &AIManager::Accept_Service);
+    r.method("Start_Service", &AIManager::Start_Service);
+    r.method("End_Service", &AIManager::End_Service);
+    r.method("Cancel_Service", &AIManager::Cancel_Service);
+    r.method("Reset_Service", &AIManager::Reset_Service);
+    r.method("Disable_All_ServiceButtons", &AIManager::Disable_All_ServiceButtons);
+    r.method("TriggerMission_Complete", &AIManager::TriggerMission_Complete);
 }

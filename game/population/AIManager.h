@@ -161,6 +161,16 @@ public:
     // Puts a deactivated police car back on a free road point near the player, within a bounded number of draws.
     void ReSpawnPoliceCar(engine::Transform* police);
 
+    // The job buttons: captions by job kind and the presses dispatched to the active kind's registered system.
+    void ChangeServiceType(int _type, engine::Transform* _currentServiceVehicle);
+    void Accept_Service();
+    void Start_Service();
+    void End_Service();
+    void Cancel_Service();
+    void Reset_Service();
+    void Disable_All_ServiceButtons();
+    void TriggerMission_Complete();
+
     void Play_ai_BloodEffect(engine::Transform* tf);
     void Play_ai_HitEffect(engine::Transform* tf);
     void Play_Ground_BloodEffect(engine::Transform* tf);

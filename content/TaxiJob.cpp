@@ -1,0 +1,161 @@
+#include "content/TaxiJob.h"
+
+#include <memory>
+#include <string>
+
+#include "content/CarBuild.h"
+#include "content/MenuLayout.h"
+#include "content/NpcTemplate.h"
+#include "content/UiBuild.h"
+#include "content/world/WorldScenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/jobs/Service_Vehicle.h"
+#include "game/jobs/Taxi_System.h"
+#include "game/jobs/Taxi_Vehicle.h"
+#include "game/population/AIManager.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// Every how many sidewalk points one becomes a taxi point: enough spread for rides, few objects.
+constexpr size_t kSidewalkStride = 6;
+// The point stands this far into the road from the curb, so a taxi by the curb drives into its trigger.
+constexpr float kRoadInset = 1.0f;
+const Vector3 kPointTrigger{6, 3, 6};
+// The taxis wait by the curb ahead of the player's spawn, past the parked cars.
+constexpr float kTaxiAhead[2] = {27, 36};
+constexpr float kCurbLane = 5.5f;
+// Seconds from getting out to the job scene going away: longer than a whole fade (2 s), so none outlives it.
+constexpr float kUnloadDelay = 10;
+
+std::shared_ptr<const MeshData> marker_mesh() {
+    static const std::shared_ptr<const MeshData> m = std::make_shared<const MeshData>(MeshData::cylinder(2.5f, 0.08f, 32));
+    return m;
+}
+
+} // namespace
+
+TaxiPoints taxi_points() {
+    TaxiPoints out;
+    const world::CityLayout& l = world::layout();
+    const float fromWalk = world::CityLayout::kSidewalkWidth / 2 + kRoadInset;
+    for (int city : {0, 1}) {
+        const std::vector<world::SidewalkPoint> walk = l.sidewalkPointsOf(city);
+        for (size_t i = 0; i < walk.size(); i += kSidewalkStride) {
+            const world::SidewalkPoint& s = walk[i];
+            Vector3 at = s.position + s.toCurb * fromWalk;
+            at.y = 0;
+            // Right toward the walkway: forward = right x up (left-handed).
+            const Vector3 right = -s.toCurb;
+            const Vector3 forward = Vector3::Cross(right, Vector3::up());
+            out.points.push_back({at, Quaternion::LookRotation(forward, Vector3::up())});
+        }
+        if (city == 0) out.bigCity = int(out.points.size());
+    }
+    return out;
+}
+
+void build_taxi_system_scene() {
+    GameObject* root = GameObject::Create("Taxi_System");
+    auto* sys = root->AddComponent<Taxi_System>();
+    const TaxiPoints pts = taxi_points();
+    for (size_t i = 0; i < pts.points.size(); ++i) {
+        GameObject* p = GameObject::Create("TaxiPoint_" + std::to_string(i), root->transform());
+        p->tag = Service_Vehicle::kPointTag;
+        p->layer = 2;   // never in the way of the wheels' and camera's rays
+        p->transform()->SetPositionAndRotation(pts.points[i].position, pts.points[i].rotation);
+        auto* box = p->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = kPointTrigger;
+        box->center = {0, kPointTrigger.y / 2, 0};
+        p->SetActive(false);
+    }
+    sys->noOfDestinations = int(pts.points.size());
+    sys->noOf_BigCity_sourcePoint = pts.bigCity;
+    sys->minRide_Dist = kMinRideDistance;
+    sys->NPCs_Rider = {npc_template("NPC_Pedestrian", Color::rgba8(200, 150, 40), 0),
+                       npc_template("NPC_Pedestrian", Color::rgba8(90, 90, 200), 1)};
+
+    GameObject* marker = GameObject::Create("Destination_Particles");
+    auto* r = marker->AddComponent<MeshRenderer>();
+    r->mesh = marker_mesh();
+    r->color = Color{1.0f, 0.85f, 0.1f, 0.55f};
+    marker->SetActive(false);
+    sys->destination_Particles = marker->transform();
+}
+
+namespace {
+
+GameObject* job_button(Transform* hud, const char* name, const char* label, float y, void (AIManager::*op)(),
+                       AIManager* ai) {
+    Button* b = menu_button(name, hud, label, {1, 0.5f}, {-200, y}, {280, 100});
+    if (ai) {
+        Ref<AIManager> m = ai;
+        on_click(b, ai, [m, op] {
+            if (m) (m.get()->*op)();
+        });
+    }
+    b->gameObject()->SetActive(false);
+    return b->gameObject();
+}
+
+void build_job_buttons(GameObject* hud, AIManager* ai) {
+    Transform* t = hud->transform();
+    GameObject* accept = job_button(t, "Accept_Button", "Accept Ride", 260, &AIManager::Accept_Service, ai);
+    GameObject* start = job_button(t, "Start_Button", "Start Ride", 140, &AIManager::Start_Service, ai);
+    GameObject* end = job_button(t, "End_Button", "End Ride", 140, &AIManager::End_Service, ai);
+    GameObject* cancel = job_button(t, "Cancel_Button", "Cancel", 260, &AIManager::Cancel_Service, ai);
+    Image* arrow = make_image("Arrow", t, Color{1, 0.85f, 0.1f, 1});
+    arrow->shape = ImageShape::Arrow;
+    place(arrow->gameObject(), {1, 0.5f}, {-400, 260}, {70, 70});
+    arrow->gameObject()->SetActive(false);
+    if (!ai) return;
+    ai->Accept_Button = accept;
+    ai->Start_Button = start;
+    ai->End_Button = end;
+    ai->Cancel_Button = cancel;
+    ai->Arrow = arrow->gameObject();
+}
+
+void build_taxis() {
+    const std::vector<Template> cars = car_templates();
+    const world::Pose spawn = world::player_spawn();
+    const Vector3 ahead = spawn.rotation * Vector3::forward();
+    const Vector3 roadward = spawn.rotation * Vector3::right();
+    for (int k = 0; k < 2; ++k) {
+        Vector3 at = spawn.position + ahead * kTaxiAhead[k] + roadward * kCurbLane;
+        at.y = 0.05f;
+        GameObject* car = Instantiate(cars[0], at, spawn.rotation);
+        car->name = "Taxi_" + std::to_string(k + 1);
+        GameObject* sign = GameObject::Create("TaxiSign", car->transform());
+        sign->transform()->set_localPosition({0, 1.75f, -0.3f});
+        auto* r = sign->AddComponent<MeshRenderer>();
+        r->mesh = std::make_shared<const MeshData>(MeshData::box({0.7f, 0.25f, 0.3f}));
+        r->color = Color{1, 0.85f, 0.1f, 1};
+        GameObject* seat = GameObject::Create("RiderSitPoint", car->transform());
+        seat->transform()->set_localPosition({0.45f, 0.35f, -0.6f});
+        auto* taxi = car->AddComponent<Taxi_Vehicle>();
+        taxi->riderSitPoint = seat->transform();
+        taxi->enabled = false;
+    }
+}
+
+} // namespace
+
+void build_taxi_job(GameObject* hud) {
+    AIManager* ai = World::get().find_first<AIManager>();
+    if (ai) ai->timeToUnload_Service = kUnloadDelay;
+    build_job_buttons(hud, ai);
+    build_taxis();
+}
+
+} // namespace content

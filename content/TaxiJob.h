@@ -1,0 +1,30 @@
+#pragma once
+// The taxi job's content: the "_Taxi System" scene with its taxi points, the HUD's job buttons and the taxis.
+#include <vector>
+
+#include "content/world/CityLayout.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// How far a destination must lie from its pickup, straight-line.
+constexpr float kMinRideDistance = 120;
+
+// The taxi points: on the road by the curb, facing along it with the right-hand side toward the walkway;
+// the big city's first.
+struct TaxiPoints {
+    std::vector<world::Pose> points;
+    int bigCity = 0;
+};
+TaxiPoints taxi_points();
+
+// The "_Taxi System" scene's builder.
+void build_taxi_system_scene();
+
+// The job buttons and the hint arrow on `hud`, hidden and bound to the registry; two taxis in the big city.
+void build_taxi_job(engine::GameObject* hud);
+
+} // namespace content
