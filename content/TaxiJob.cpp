@@ -108,24 +108,6 @@ GameObject* job_button(Transform* hud, const char* name, const char* label, floa
     return b->gameObject();
 }
 
-void build_job_buttons(GameObject* hud, AIManager* ai) {
-    Transform* t = hud->transform();
-    GameObject* accept = job_button(t, "Accept_Button", "Accept Ride", 260, &AIManager::Accept_Service, ai);
-    GameObject* start = job_button(t, "Start_Button", "Start Ride", 140, &AIManager::Start_Service, ai);
-    GameObject* end = job_button(t, "End_Button", "End Ride", 140, &AIManager::End_Service, ai);
-    GameObject* cancel = job_button(t, "Cancel_Button", "Cancel", 260, &AIManager::Cancel_Service, ai);
-    Image* arrow = make_image("Arrow", t, Color{1, 0.85f, 0.1f, 1});
-    arrow->shape = ImageShape::Arrow;
-    place(arrow->gameObject(), {1, 0.5f}, {-400, 260}, {70, 70});
-    arrow->gameObject()->SetActive(false);
-    if (!ai) return;
-    ai->Accept_Button = accept;
-    ai->Start_Button = start;
-    ai->End_Button = end;
-    ai->Cancel_Button = cancel;
-    ai->Arrow = arrow->gameObject();
-}
-
 void build_taxis() {
     const std::vector<Template> cars = car_templates();
     const world::Pose spawn = world::player_spawn();
@@ -151,10 +133,29 @@ void build_taxis() {
 
 } // namespace
 
+void build_job_buttons(GameObject* hud) {
+    AIManager* ai = World::get().find_first<AIManager>();
+    Transform* t = hud->transform();
+    GameObject* accept = job_button(t, "Accept_Button", "Accept Ride", 260, &AIManager::Accept_Service, ai);
+    GameObject* start = job_button(t, "Start_Button", "Start Ride", 140, &AIManager::Start_Service, ai);
+    GameObject* end = job_button(t, "End_Button", "End Ride", 140, &AIManager::End_Service, ai);
+    GameObject* cancel = job_button(t, "Cancel_Button", "Cancel", 260, &AIManager::Cancel_Service, ai);
+    Image* arrow = make_image("Arrow", t, Color{1, 0.85f, 0.1f, 1});
+    arrow->shape = ImageShape::Arrow;
+    place(arrow->gameObject(), {1, 0.5f}, {-400, 260}, {70, 70});
+    arrow->gameObject()->SetActive(false);
+    if (!ai) return;
+    ai->Accept_Button = accept;
+    ai->Start_Button = start;
+    ai->End_Button = end;
+    ai->Cancel_Button = cancel;
+    ai->Arrow = arrow->gameObject();
+}
+
 void build_taxi_job(GameObject* hud) {
     AIManager* ai = World::get().find_first<AIManager>();
     if (ai) ai->timeToUnload_Service = kUnloadDelay;
-    build_job_buttons(hud, ai);
+    build_job_buttons(hud);
     build_taxis();
 }
 

@@ -24,7 +24,11 @@ TaxiPoints taxi_points();
 // The "_Taxi System" scene's builder.
 void build_taxi_system_scene();
 
-// The job buttons and the hint arrow on `hud`, hidden and bound to the registry; two taxis in the big city.
+// Accept, Start, End and Cancel (captions on their first child) and the hint arrow on `hud`, hidden and bound
+// to the registry's job operations.
+void build_job_buttons(engine::GameObject* hud);
+
+// The job buttons, the job scene's unload delay and two taxis in the big city.
 void build_taxi_job(engine::GameObject* hud);
 
 } // namespace content
