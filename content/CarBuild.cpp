@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CarFittings.h"
 #include "content/CarShapes.h"
 #include "content/DataTables.h"
 #include "content/MenuLayout.h"
@@ -47,6 +48,7 @@ struct CarSpec {
     bool nitro;
     bool frontDrive;
     bool backDrive;
+    float carType = 0;   // which get-in animations; 3 has no door
 };
 
 // Tuned on the tuning strip (bench/car_tuning.cpp). The gears' torque is large for a car's weight, so the
@@ -73,6 +75,7 @@ CarSpec sports() {
     s.shape.cabinLength = 1.8f;
     s.shape.track = 1.4f;
     s.shape.rim = Color::rgba8(230, 190, 60);
+    s.carType = 1;
     return s;
 }
 
@@ -87,6 +90,7 @@ CarSpec offroader() {
     s.shape.track = 1.4f;
     s.shape.wheelWidth = 0.34f;
     s.shape.spokes = 6;
+    s.carType = 3;
     return s;
 }
 
@@ -181,6 +185,7 @@ void build_car(GameObject& root, const CarSpec& spec) {
         auto* marks = w.collider->gameObject()->AddComponent<WheelSkidmarks>();
         marks->SetUP_WheelSkid();
     }
+    fit_car(root, s, parts, spec.carType);
 }
 
 Template car_template(CarSpec spec) {

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/CarBuild.h"
+#include "content/CarFittings.h"
 #include "content/DataTables.h"
 #include "content/HudBuild.h"
 #include "content/TaxiJob.h"
@@ -153,6 +154,7 @@ void build_game_scene() {
     build_traffic();
     build_game_hud(hud, player, camera);
     build_cars(player, hud);
+    build_car_entry(player, hud);
     build_intro(hud, player);
     build_player_controls(hud, player, camera);
     build_player_combat(hud, player, camera);

@@ -63,6 +63,7 @@ AnimatorControllerPtr player_animator_controller() {
         longFall.AddTransition("JumpLand").When("Grounded", CM::If).Duration(0.1f);
         land.AddTransition("Locomotion").ExitTime(0.8f).Duration(0.15f);
         add_combat_states(*c);
+        add_car_states(*c);
         return AnimatorControllerPtr(c);
     }();
     return shared;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's on-foot build: capsule, humanoid figure and animator, the on-foot controller and its orbit camera.
 #include <array>
+#include <string_view>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanBodyBones.h"
@@ -27,6 +28,10 @@ void draw_figure(const std::array<engine::Transform*, engine::kHumanBoneCount>& 
 
 // The fighting states and parameters, added to the player's controller after its locomotion.
 void add_combat_states(engine::AnimatorController& c);
+
+// The states of getting into and out of a car, named this followed by the step number.
+constexpr std::string_view kCarStatePrefix = "Car_";
+void add_car_states(engine::AnimatorController& c);
 
 // Gives the player object (named "Player", under a scene with "Main Camera") everything it needs on foot.
 void build_player_on_foot(engine::GameObject* player);

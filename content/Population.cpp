@@ -62,8 +62,14 @@ void build_population(GameObject* player) {
     ai->ai_bloodEffect = effect(obj, "ai_bloodEffect", Color::rgba8(150, 10, 10));
     ai->ground_bloodEffect = effect(obj, "ground_bloodEffect", Color::rgba8(110, 5, 5));
     ai->ai_Vehicle_hitEffect = effect(obj, "ai_Vehicle_hitEffect", Color::rgba8(255, 230, 160));
-    ai->Vehicle_Smoke_Effect = effect(obj, "Vehicle_Smoke_Effect", Color::rgba8(60, 60, 60));
-    ai->Vehicle_Smoke_Effect->loop = true;
+    ai->Vehicle_Smoke_Effect = Template{"Vehicle_Smoke_Effect", [](GameObject& o) {
+        auto* ps = o.AddComponent<ParticleSystem>();
+        ps->startColor = Color::rgba8(60, 60, 60);
+        ps->loop = true;
+        ps->duration = 1;
+        ps->emission.rateOverTime = 25;
+        ps->Play();
+    }};
 
     ai->hitGround = {ground("street", false, "tyre_skid_loop", "road_roll_loop", Color::rgba8(200, 200, 200)),
                      ground("grass", true, "tyre_skid_loop", "road_roll_loop", Color::rgba8(150, 120, 80))};

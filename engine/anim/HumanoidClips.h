@@ -54,6 +54,12 @@ struct HumanoidClips {
     static AnimationClipPtr NpcGunAim();
     static AnimationClipPtr NpcGunShot();
     static constexpr float kNpcShotAt = 0.1f;
+    // Getting into a car from its right side, sitting at the wheel (looping) and getting out; in place.
+    static AnimationClipPtr CarOpenDoor();
+    static AnimationClipPtr CarGetIn();
+    static AnimationClipPtr CarCloseDoor();
+    static AnimationClipPtr CarSit();
+    static AnimationClipPtr CarGetOut();
     static constexpr int kNpcHurtCount = 5;
     static constexpr int kNpcSeatedAction = 6;
 };

@@ -256,7 +256,6 @@ void AIManager::reflect(Reflect& r) {
     r.field("ai_bloodEffect", ai_bloodEffect);
     r.field("ground_bloodEffect", ground_bloodEffect);
     r.field("ai_Vehicle_hitEffect", ai_Vehicle_hitEffect);
-    r.field("Vehicle_Smoke_Effect", Vehicle_Smoke_Effect);
     r.field("currentServiceVehicle", currentServiceVehicle);
     r.field("timeToUnload_Service", timeToUnload_Service);
     r.field("active_Service_vehicleType", active_Service_vehicleType);

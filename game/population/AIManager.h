@@ -113,7 +113,7 @@ public:
     engine::Ref<Skidmarks> skidmarks;
     engine::Ref<engine::ParticleSystem> vehicle_hitEffect, bloodEffect, ai_bloodEffect, ground_bloodEffect,
         ai_Vehicle_hitEffect;
-    engine::Ref<engine::ParticleSystem> Vehicle_Smoke_Effect;
+    engine::Template Vehicle_Smoke_Effect;   // one made under each badly damaged vehicle's smoke anchor
     engine::Ref<Taxi_System> taxi_System;
     engine::Ref<Food_Delivery_System> food_Delivery_System;
     engine::Ref<Package_Delivery_System> package_Delivery_System;

@@ -19,6 +19,7 @@
 #include "game/population/Rewards.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarWheel.h"
+#include "game/vehicles/DetachObjects.h"
 #include "game/vehicles/GameControl.h"
 
 using namespace engine;
@@ -556,8 +557,45 @@ void VehicleControl::OnCollisionEnter(const Collision& c) {
     if (speed > kCrashSpeed && once) {
         once = false;
         if (SM) SM->PlayVehicleSFX(SM->hitObject, 1);
+        // A heavy crash knocks loose a part at the end that led: the front in a forward gear, the back in reverse.
+        if (!NeutralGear) {
+            auto& list = currentGear > 0 ? frontDetachs : backDetachs;
+            DetachFrom(list, Random::Range(0, int(list.size())));
+        }
         if (AIVScript) AIVScript->ReduceVehicle_Health(AIVScript->crashDamage, false, true);
     }
+}
+
+// --- loose parts -----------------------------------------------------------------------------------------
+
+void VehicleControl::DetachFrom(std::vector<Ref<DetachObjects>>& list, int index) {
+    if (index < 0 || index >= int(list.size())) return;
+    if (DetachObjects* part = list[size_t(index)].get()) part->ActivateDetach();
+    tempDetachs.push_back(list[size_t(index)]);
+}
+
+void VehicleControl::ActivateRandomDetach(Transform* tf) {
+    if (!tf) return;
+    const Vector3 d = (tf->position() - transform()->position()).normalized();
+    auto& list = Vector3::Dot(d, transform()->forward()) > 0 ? frontDetachs : backDetachs;
+    if (list.empty()) return;
+    DetachFrom(list, Random::Range(0, int(list.size())));
+}
+
+void VehicleControl::Activate_SpecificDetach(bool front, int index) {
+    auto& list = front ? frontDetachs : backDetachs;
+    if (index < 0 || index >= int(list.size())) {
+        Log::warning("No " + std::string(front ? "front" : "back") + " part " + std::to_string(index) + " to detach on " +
+                     gameObject()->name);
+        return;
+    }
+    DetachFrom(list, index);
+}
+
+void VehicleControl::Reset_DetachObjects() {
+    for (auto& part : tempDetachs)
+        if (part) part->ResetDetach();
+    tempDetachs.clear();
 }
 
 void VehicleControl::OnCollisionStay(const Collision& c) {
@@ -599,6 +637,9 @@ void VehicleControl::reflect(Reflect& r) {
     r.field("steerCurAngle", steerCurAngle);
     r.field("wheels", wheels);
     r.method("SetVehicle_Player", &VehicleControl::SetVehicle_Player);
+    r.method("Activate_SpecificDetach", &VehicleControl::Activate_SpecificDetach);
+    r.method("Reset_DetachObjects", &VehicleControl::Reset_DetachObjects);
+    r.property("tempDetachCount", [this] { return int(tempDetachs.size()); });
     r.method("ShiftUp", &VehicleControl::ShiftUp);
     r.method("ShiftDown", &VehicleControl::ShiftDown);
 }

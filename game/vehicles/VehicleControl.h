@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 
 class AIVehicle;
+class DetachObjects;
 class SoundManager;
 
 class VehicleControl : public engine::Component {
@@ -116,6 +117,13 @@ public:
     engine::Vector3 steerCurAngle{};
     engine::Ref<engine::Rigidbody> myRigidbody;
     std::array<WheelComponent, 4> wheels{};   // front right, front left, back right, back left
+    std::vector<engine::Ref<DetachObjects>> frontDetachs, backDetachs;
+    std::vector<engine::Ref<DetachObjects>> tempDetachs;   // detached since the last repair; may repeat
+
+    // Knocks loose a random part on the side facing the hitter; beside or at the centre counts as behind.
+    void ActivateRandomDetach(engine::Transform* tf);
+    void Activate_SpecificDetach(bool front, int index);
+    void Reset_DetachObjects();
 
     // Hands the car to the player (true) or parks it braked and silent (false).
     void SetVehicle_Player(bool active);
@@ -139,6 +147,7 @@ public:
     void reflect(engine::Reflect& r) override;
 
 private:
+    void DetachFrom(std::vector<engine::Ref<DetachObjects>>& list, int index);
     void ReadInput();
     void AutomaticGearbox();
     void Lights();
