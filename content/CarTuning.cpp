@@ -46,6 +46,11 @@ struct Run {
         Vector3 at = ground->transform()->rotation() * Vector3{0, 0.05f, 0};
         GameObject* o = Instantiate(car, at, ground->transform()->rotation());
         vc = o->GetComponent<VehicleControl>();
+        // The strip measures the drive: a body scraping it at top speed must neither wreck the car mid-run
+        // nor leave its loose parts swinging on it or lying under its wheels.
+        if (auto* health = o->GetComponent<AIVehicle>()) health->crashDamage = 0;
+        vc->frontDetachs.clear();
+        vc->backDetachs.clear();
         body = o->GetComponent<Rigidbody>();
         frames(50);   // settle on the springs, parked
     }

@@ -9,7 +9,11 @@
 using namespace engine;
 
 void DetachObjects::SetAttached(bool attached) {
-    if (auto* body = GetComponent<Rigidbody>()) body->isKinematic = attached;
+    // Attached, the part's body leaves the world too: a kinematic body riding a driven car still tugs at it.
+    if (auto* body = GetComponent<Rigidbody>()) {
+        body->isKinematic = attached;
+        body->enabled = !attached;
+    }
     if (auto* col = GetComponent<Collider>()) col->enabled = !attached;
 }
 
