@@ -44,8 +44,8 @@ namespace content {
 namespace {
 
 constexpr float kPartMass = 20;
-// A hinged part dangles through ordinary driving and tears off in the next hard knock.
-constexpr float kHingeBreakForce = 4000;
+// A hinged part dangles on its hinge; only a hard knock tears it off.
+constexpr float kHingeBreakForce = 1e6f;
 constexpr float kHingeSwing = 40;   // degrees each way
 const Vector3 kWreckThrow{0, 300, 0};
 constexpr float kExplosionLife = 3;
@@ -184,7 +184,8 @@ void fit_car(GameObject& root, const CarShape& s, const CarShapeParts& parts, fl
     trigger->center = {0, 1, 0};
     cc->handleTrigger = handle;
     cc->jump_Pos = child(car, "JumpPoint", {side + 0.6f, roof, doorZ - 0.5f});
-    cc->sitPoint = child(car, "SitPoint", {(side - s.cabinInset) * 0.5f, s.bodyLift - 0.1f, doorZ - 0.85f});
+    // Low enough that the seated figure keeps its head under the roof.
+    cc->sitPoint = child(car, "SitPoint", {(side - s.cabinInset) * 0.5f, s.bodyLift - 0.45f, doorZ - 0.85f});
     if (carType != CarComponents::kNoDoorCar) {
         // Hinged at its front edge; it swings out when turned by door_Pos.
         Transform* door = child(car, "Door", {side + 0.02f, 0, doorZ});
@@ -249,7 +250,8 @@ void build_car_entry(GameObject* player, GameObject* hud) {
     if (Transform* blocker = player->transform()->Find("CollisionBlocker"))
         drive->collisionBlocker = blocker->gameObject()->GetComponent<Collider>();
     if (GameObject* floor = find_named("SwimSurface")) drive->swimSurface = floor->GetComponent<Collider>();
-    AIManager* ai = AIManager::Instance.get();
+    // The manager becomes its Instance only once the scene is built.
+    AIManager* ai = World::get().find_first<AIManager>();
     if (ai) drive->vehicleCamera = ai->vehicleCamera;
 
     if (hud) {

@@ -55,6 +55,8 @@ void upright(Transform* t) {
 
 void DriveVehicle::Start() {
     m_Animator = GetComponent<Animator>();
+    // The driving camera is registered with the manager as the scene is built.
+    if (!vehicleCamera && AIManager::Instance) vehicleCamera = AIManager::Instance->vehicleCamera;
     if (repair_Kit) repair_Kit->interactable = false;
     carTypeHash_ = Animator::StringToHash("carType");
     carStatusHash_ = Animator::StringToHash("CarStatus");

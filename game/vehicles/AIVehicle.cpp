@@ -176,5 +176,8 @@ void AIVehicle::reflect(Reflect& r) {
     r.method("RepairVehicle", &AIVehicle::RepairVehicle);
     r.method("Reset_VehicleHealth", &AIVehicle::Reset_VehicleHealth);
     r.method("Rename_Tag", &AIVehicle::Rename_Tag);
-    r.method("smokeCount", &AIVehicle::smokeCount);
+    r.method("Event_Enter_Vehicle", &AIVehicle::Event_Enter_Vehicle);
+    r.method("Event_Exit_Vehicle", &AIVehicle::Event_Exit_Vehicle);
+    r.method("SetUp_Vehicle_To_Deliver", &AIVehicle::SetUp_Vehicle_To_Deliver);
+    r.property("smokeCount", [this] { return smokeCount(); });
 }

@@ -53,8 +53,8 @@ void DetachObjects::AddHinge() {
 void DetachObjects::ActivateDetach() {
     if (detach_ON) return;
     detach_ON = true;
+    SetAttached(false);   // the body first: the hinge needs it in the world
     if (hinge_Detach) AddHinge();
-    SetAttached(false);
 }
 
 void DetachObjects::ResetDetach() {
