@@ -7,6 +7,7 @@
 
 #include "NpcTestScene.h"
 #include "content/PoliceUnits.h"
+#include "engine/anim/Rig.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -182,6 +183,12 @@ TEST_F(PoliceTest, TheGunmanFiresTwoSecondsAfterAimingThenWithinTwoMore) {
         EXPECT_GE(count_named("Bullet") + size_t(100 - health->currentHealth), 1u);
         ASSERT_TRUE(s->Aim_Rig);
         EXPECT_FLOAT_EQ(s->Aim_Rig->weight, 1);
+        // Both aim constraints took the registry's aim source at creation.
+        for (int i = 0; i < 2; ++i) {
+            auto* aim = s->Aim_Rig->transform()->GetChild(i)->gameObject()->GetComponent<AimConstraint>();
+            ASSERT_EQ(aim->sourceObjects.size(), 1u);
+            EXPECT_EQ(aim->sourceObjects[0].transform.get(), ai->aimSources[0].target.get());
+        }
         // The gun is out and raised.
         auto* anim = go->GetComponent<Animator>();
         EXPECT_FLOAT_EQ(anim->GetLayerWeight(anim->GetLayerIndex(AI_Shooter::kGunLayer)), 1);
@@ -307,6 +314,49 @@ TEST_F(PoliceTest, ThePlayerTakesAnArmedStrikeOnceAndOnlyWhenItLands) {
     health->OnTriggerEnter(*col);
     EXPECT_FLOAT_EQ(health->currentHealth, 95);
     EXPECT_TRUE(hb->hitOnce);
+}
+
+TEST_F(PoliceTest, ASeatedOfficerJumpsDownSlowlyThenWalksOutAndTurnsGunman) {
+    street();
+    GameObject* out = GameObject::Create("Out");
+    out->transform()->set_position({30, 0.15f, 1.5f});
+    GameObject* jump = GameObject::Create("Jump");
+    jump->transform()->set_position({-30, 0.15f, 1.5f});
+    GameObject* car = GameObject::Create("Car");
+    GameObject* go = officer(true, 0, [&](GameObject* o) {
+        o->transform()->SetParent(car->transform());
+        auto* p = o->GetComponent<AI_Police>();
+        p->Anim = o->GetComponent<Animator>();
+        p->out_Point = out->transform();
+        p->jump_Point = jump->transform();
+        // Seated: nothing but the get-out moves the body.
+        o->GetComponent<AI_Shooter>()->EnemyModeOFF();
+        o->GetComponent<AI_Pedestrian>()->enabled = false;
+        o->GetComponent<NavMeshAgent>()->enabled = false;
+        o->GetComponent<AI_Health>()->enabled = false;
+        p->Sit_Inside_Car();
+        p->StartGettingOut();
+    });
+    auto* p = go->GetComponent<AI_Police>();
+    auto* anim = go->GetComponent<Animator>();
+    EXPECT_TRUE(anim->GetBool("isAiming"));
+    hold(1);
+    EXPECT_EQ(anim->currentStateName(0), "Sit");
+    // Toward the jump point at 1 unit a second until normalized time 0.3, then toward the out point at 3.
+    float x0 = go->transform()->position().x;
+    hold(30);
+    EXPECT_NEAR(go->transform()->position().x, x0 - 0.5f, 0.05f);
+    while (anim->GetCurrentAnimatorStateInfo(0).normalizedTime <= 0.3f) hold(1);
+    hold(1);
+    x0 = go->transform()->position().x;
+    hold(30);
+    EXPECT_NEAR(go->transform()->position().x, x0 + 1.5f, 0.1f);
+    p->TriggerPolice();
+    EXPECT_FALSE(p->gettingOut);
+    EXPECT_EQ(go->transform()->parent(), nullptr);
+    EXPECT_TRUE(go->GetComponent<AI_Shooter>()->enabled);
+    EXPECT_TRUE(go->GetComponent<NavMeshAgent>()->enabled);
+    EXPECT_TRUE(go->GetComponent<AI_Health>()->enabled);
 }
 
 } // namespace
