@@ -34,6 +34,10 @@ const Vector3 kPointTrigger{6, 3, 6};
 // The taxis wait by the curb ahead of the player's spawn, past the parked cars.
 constexpr float kTaxiAhead[2] = {27, 36};
 constexpr float kCurbLane = 5.5f;
+// The job buttons on the left, between the status lines and the steering: Accept or Cancel over Start or End.
+constexpr float kJobButtonsTop = 80;
+constexpr float kJobButtonsLow = -40;
+const Color kTaxiYellow = Color::rgba8(245, 200, 30);
 // Seconds from getting out to the job scene going away: longer than a whole fade (2 s), so none outlives it.
 constexpr float kUnloadDelay = 10;
 
@@ -97,7 +101,7 @@ namespace {
 
 GameObject* job_button(Transform* hud, const char* name, const char* label, float y, void (AIManager::*op)(),
                        AIManager* ai) {
-    Button* b = menu_button(name, hud, label, {1, 0.5f}, {-200, y}, {280, 100});
+    Button* b = menu_button(name, hud, label, {0, 0.5f}, {220, y}, {280, 100});
     if (ai) {
         Ref<AIManager> m = ai;
         on_click(b, ai, [m, op] {
@@ -110,6 +114,7 @@ GameObject* job_button(Transform* hud, const char* name, const char* label, floa
 
 void build_taxis() {
     const std::vector<Template> cars = car_templates();
+    const Color coupePaint = car_shapes()[0].paint;
     const world::Pose spawn = world::player_spawn();
     const Vector3 ahead = spawn.rotation * Vector3::forward();
     const Vector3 roadward = spawn.rotation * Vector3::right();
@@ -118,11 +123,14 @@ void build_taxis() {
         at.y = 0.05f;
         GameObject* car = Instantiate(cars[0], at, spawn.rotation);
         car->name = "Taxi_" + std::to_string(k + 1);
+        // The coupe in taxi yellow.
+        for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
+            if (body->color == coupePaint) body->color = kTaxiYellow;
         GameObject* sign = GameObject::Create("TaxiSign", car->transform());
         sign->transform()->set_localPosition({0, 1.75f, -0.3f});
         auto* r = sign->AddComponent<MeshRenderer>();
         r->mesh = std::make_shared<const MeshData>(MeshData::box({0.7f, 0.25f, 0.3f}));
-        r->color = Color{1, 0.85f, 0.1f, 1};
+        r->color = Color::white();
         GameObject* seat = GameObject::Create("RiderSitPoint", car->transform());
         seat->transform()->set_localPosition({0.45f, 0.35f, -0.6f});
         auto* taxi = car->AddComponent<Taxi_Vehicle>();
@@ -136,13 +144,13 @@ void build_taxis() {
 void build_job_buttons(GameObject* hud) {
     AIManager* ai = World::get().find_first<AIManager>();
     Transform* t = hud->transform();
-    GameObject* accept = job_button(t, "Accept_Button", "Accept Ride", 260, &AIManager::Accept_Service, ai);
-    GameObject* start = job_button(t, "Start_Button", "Start Ride", 140, &AIManager::Start_Service, ai);
-    GameObject* end = job_button(t, "End_Button", "End Ride", 140, &AIManager::End_Service, ai);
-    GameObject* cancel = job_button(t, "Cancel_Button", "Cancel", 260, &AIManager::Cancel_Service, ai);
+    GameObject* accept = job_button(t, "Accept_Button", "Accept Ride", kJobButtonsTop, &AIManager::Accept_Service, ai);
+    GameObject* start = job_button(t, "Start_Button", "Start Ride", kJobButtonsLow, &AIManager::Start_Service, ai);
+    GameObject* end = job_button(t, "End_Button", "End Ride", kJobButtonsLow, &AIManager::End_Service, ai);
+    GameObject* cancel = job_button(t, "Cancel_Button", "Cancel", kJobButtonsTop, &AIManager::Cancel_Service, ai);
     Image* arrow = make_image("Arrow", t, Color{1, 0.85f, 0.1f, 1});
     arrow->shape = ImageShape::Arrow;
-    place(arrow->gameObject(), {1, 0.5f}, {-400, 260}, {70, 70});
+    place(arrow->gameObject(), {0, 0.5f}, {420, kJobButtonsTop}, {70, 70});
     arrow->gameObject()->SetActive(false);
     if (!ai) return;
     ai->Accept_Button = accept;
