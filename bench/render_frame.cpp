@@ -37,10 +37,9 @@ auto open_hidden(benchmark::State& state) {
     return presenter;
 }
 
-void BM_GameSceneFrame(benchmark::State& state) {
-    auto presenter = open_hidden(state);
-    if (!presenter) return;
-    const auto dir = std::filesystem::temp_directory_path() / "citygame-bench-render";
+// The program booted into the game scene from an empty data folder of that name, returned for removal.
+std::filesystem::path boot_game_scene(const char* folder) {
+    const auto dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::remove_all(dir);
     engine::AppOptions o;
     o.dataDir = dir.string();
@@ -49,6 +48,13 @@ void BM_GameSceneFrame(benchmark::State& state) {
     engine::App& app = engine::App::get();
     content::install(app);
     app.boot(o);
+    return dir;
+}
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    auto presenter = open_hidden(state);
+    if (!presenter) return;
+    const auto dir = boot_game_scene("citygame-bench-render");
     for (int i = 0; i < 30; ++i) {  // past the intro's first frames and the first uploads
         engine::World::get().frame(1.0f / 60);
         presenter->present();
@@ -85,15 +91,7 @@ double resident_mb() {
 void BM_GameSceneWindowedMemory(benchmark::State& state) {
     auto presenter = open_hidden(state);
     if (!presenter) return;
-    const auto dir = std::filesystem::temp_directory_path() / "citygame-bench-render-memory";
-    std::filesystem::remove_all(dir);
-    engine::AppOptions o;
-    o.dataDir = dir.string();
-    o.scene = std::to_string(content::kGameScene);
-    o.extra.emplace_back("version-url", "http://127.0.0.1:9/version.txt");
-    engine::App& app = engine::App::get();
-    content::install(app);
-    app.boot(o);
+    const auto dir = boot_game_scene("citygame-bench-render-memory");
     constexpr int kFrames = 3000, kSettled = 1000;
     double settled = 0;
     for (auto _ : state) {

@@ -57,9 +57,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions only note that the class has none, so the frame stops calling them.
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -110,6 +111,8 @@ private:
     bool enable_called_ = false;   // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
     bool destroyed_ = false;       // destroy callbacks delivered
+    enum : unsigned char { kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4 };
+    unsigned char idle_ = 0;       // per-frame callbacks the class does not override
 };
 
 } // namespace engine

@@ -571,7 +571,7 @@ void World::run_physics_steps() {
         size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enable_called_) c->FixedUpdate();
+            if (c && c->started_ && c->enable_called_ && !(c->idle_ & Component::kIdleFixedUpdate)) c->FixedUpdate();
         }
         run_hooks(FramePhase::PhysicsStep);
         Time::inFixedTimeStep = false;
@@ -614,7 +614,7 @@ void World::frame(float real_dt) {
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enable_called_) c->Update();
+        if (c && c->started_ && c->enable_called_ && !(c->idle_ & Component::kIdleUpdate)) c->Update();
     }
 
     run_invokes();
@@ -624,7 +624,7 @@ void World::frame(float real_dt) {
     n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enable_called_) c->LateUpdate();
+        if (c && c->started_ && c->enable_called_ && !(c->idle_ & Component::kIdleLateUpdate)) c->LateUpdate();
     }
 
     flush_destroyed();
