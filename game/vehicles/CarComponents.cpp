@@ -21,7 +21,7 @@ void CarComponents::DriveMode_On() {
         trafficCar->enabled = false;
         if (TrafficSystem::Instance) TrafficSystem::Instance->nVehicles -= 1;
     }
-    transform()->root()->SetParent(nullptr);
+    transform()->SetParent(nullptr);   // out of the traffic pool
     if (backLight) backLight->SetActive(true);
 }
 

@@ -13,6 +13,8 @@
 #include "game/player/CharacterComponents.h"
 #include "game/player/DriveVehicle.h"
 #include "game/population/AIManager.h"
+#include "game/traffic/TrafficCar.h"
+#include "game/traffic/TrafficSystem.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/GameControl.h"
@@ -205,6 +207,30 @@ TEST_F(DriveVehicleTest, AThrownOutDriverIsGoneEightSecondsLater) {
     EXPECT_NE(GameObject::Find("Driver"), nullptr);
     frames(20);
     EXPECT_EQ(GameObject::Find("Driver"), nullptr);
+}
+
+TEST_F(DriveVehicleTest, ATrafficCarTakenByThePlayerLeavesTheTrafficCount) {
+    World::get().begin_build();
+    auto* traffic = GameObject::Create("TrafficSystem")->AddComponent<TrafficSystem>();
+    GameObject* pool = GameObject::Create("Pool");
+    carObj->transform()->SetParent(pool->transform());
+    auto* driver = carObj->AddComponent<TrafficCar>();
+    parts->trafficCar = driver;
+    parts->backLight = GameObject::Create("BackLight", carObj->transform());
+    parts->backLight->SetActive(false);
+    World::get().end_build();
+    frames(1);
+    traffic->nVehicles = 7;
+    driver->invoke_repeating("MoveCar", 0, 0.05f, [] {});
+    parts->DriveMode_On();
+    EXPECT_EQ(traffic->nVehicles, 6);
+    EXPECT_FALSE(driver->enabled);
+    EXPECT_FALSE(driver->is_invoking("MoveCar"));
+    EXPECT_EQ(carObj->transform()->parent(), nullptr);
+    EXPECT_TRUE(parts->backLight->activeSelf());
+    EXPECT_TRUE(parts->vehicleControl->enabled);
+    parts->DriveMode_On();   // a car already taken leaves the count once
+    EXPECT_EQ(traffic->nVehicles, 6);
 }
 
 } // namespace
