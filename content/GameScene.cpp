@@ -9,6 +9,7 @@
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
 #include "content/PlayerControls.h"
+#include "content/PoliceHelicopter.h"
 #include "content/PoliceUnits.h"
 #include "content/Population.h"
 #include "content/SoundBanks.h"
@@ -151,6 +152,7 @@ void build_game_scene() {
     build_player_on_foot(player);
     build_population(player);
     build_police(player, hud);
+    build_helicopter();
     build_traffic();
     build_game_hud(hud, player, camera);
     build_cars(player, hud);

@@ -83,6 +83,26 @@ Buffer rollLoop(Synth& s) {
     return out;
 }
 
+Buffer rotorLoop(Synth& s) {
+    // Blades chopping the air: band noise gated by a sharp pulse at the blade rate, over the turbine's whine.
+    const double seconds = 2.0;
+    const int n = Synth::frames(seconds);
+    const Buffer air = s.loopNoise(n, Biquad(Kind::LowPass, 420));
+    const Buffer whine = s.loopNoise(n, Biquad(Kind::BandPass, 3200, 4));
+    const double blades = Synth::wholeCycles(17, seconds);
+    const double hum = Synth::wholeCycles(110, seconds);
+    Buffer out(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double t = Synth::seconds(i);
+        const float p = 0.5f + 0.5f * Synth::sine(blades * t);
+        const float chop = p * p * p * p;
+        out[size_t(i)] = air[size_t(i)] * (0.4f + 4.f * chop) + whine[size_t(i)] * 0.3f +
+                         0.15f * Synth::sine(hum * t) * chop;
+    }
+    Synth::normalize(out, 0.65f);
+    return out;
+}
+
 Buffer gear(Synth& s) {
     Buffer out(size_t(Synth::frames(0.25)));
     Synth::add(out, s.burst(0.04, Biquad(Kind::BandPass, 2600, 2), 0.0003, 0.01), 0, 0.8f);
@@ -153,6 +173,7 @@ void addVehicleRecipes(RecipeBook& book) {
     book["nitro_loop"] = {nitroLoop, true};
     book["tyre_skid_loop"] = {skidLoop, true};
     book["road_roll_loop"] = {rollLoop, true};
+    book["helicopter_rotor_loop"] = {rotorLoop, true};
     book["gear_switch"] = {gear};
     book["door_open"] = {[](Synth& s) { return door(s, false); }};
     book["door_close"] = {[](Synth& s) { return door(s, true); }};

@@ -105,6 +105,34 @@ Buffer taunt(Synth& s, bool female, bool police) {
     return speak(s, v, syllables, t + 0.05);
 }
 
+// A loudspeaker phrase: a firm low voice, many even syllables in two breaths, squeezed into the horn's narrow band
+// and clipped a little.
+Buffer announcement(Synth& s) {
+    VoiceShape v = shapeFor(false, s);
+    v.pitch *= 0.9;
+    v.breath = 0.05f;
+    std::vector<Syllable> syllables;
+    double t = 0.05;
+    for (int phrase = 0; phrase < 2; ++phrase) {
+        const int count = 5 + s.pick(2);
+        for (int i = 0; i < count; ++i) {
+            const double length = s.range(0.17f, 0.23f);
+            const double base = i == 0 ? 1.2 : 1.0 - 0.03 * i;
+            syllables.push_back({t, length, base, base - 0.05, anyVowel(s), i == 0 ? 1.f : 0.85f});
+            t += length + 0.05;
+        }
+        t += 0.35;
+    }
+    Buffer voice = speak(s, v, syllables, t);
+    Biquad low(Kind::HighPass, 450), high(Kind::LowPass, 2800), horn(Kind::BandPass, 1300, 1.2);
+    for (float& x : voice) {
+        const float band = high.process(low.process(x));
+        const float shaped = band * 1.5f + horn.process(band) * 0.8f;
+        x = std::tanh(shaped * 3.f);
+    }
+    return Synth::finish(voice, 0.8f);
+}
+
 } // namespace
 
 void addVoiceRecipes(RecipeBook& book) {
@@ -116,6 +144,7 @@ void addVoiceRecipes(RecipeBook& book) {
     addVariants(book, "taunt_female", 4, [](Synth& s) { return taunt(s, true, false); });
     addVariants(book, "taunt_police_male", 3, [](Synth& s) { return taunt(s, false, true); });
     addVariants(book, "taunt_police_female", 3, [](Synth& s) { return taunt(s, true, true); });
+    book["police_announcement"] = {announcement};
 }
 
 } // namespace engine

@@ -86,7 +86,8 @@ TEST(ClipLibrary, TheSoundsTheGameAsksForExist) {
           "magazine_unload", "magazine_load", "projectile_load", "grenade_hit_ground", "bomb_hit_ground",
           "engine_car_loop", "engine_bike_loop", "nitro_loop", "tyre_skid_loop", "road_roll_loop", "gear_switch",
           "door_open", "door_close", "hit_object", "knock_driver", "detach_part", "ui_click_1", "ui_click_2",
-          "ui_swipe", "cash", "pickup", "use_item", "ambience_city_loop", "ambience_ocean_loop"})
+          "ui_swipe", "cash", "pickup", "use_item", "ambience_city_loop", "ambience_ocean_loop",
+          "police_announcement", "helicopter_rotor_loop"})
         EXPECT_TRUE(library.has(name)) << name;
     struct Bank { const char* base; size_t atLeast; };
     for (const Bank b : {Bank{"footstep_concrete", 3}, Bank{"footstep_grass", 3}, Bank{"footstep_water", 3},
