@@ -51,6 +51,7 @@ void print_figures() {
         std::printf("%s\n  top %.1f  0-100 %.2f s  true 100 km/h %.2f s  up-shifts at", car.name.c_str(), f.topSpeed,
                     f.zeroTo100, f.zeroToTrue100);
         for (float s : f.upShifts) std::printf(" %.1f", s);
+        std::printf("\n  off the straight line at full throttle: %.2f degrees", f.headingDrift);
         std::printf("\n  stop from 100: pedal %.1f m (slip %.3f), hand brake %.1f m\n", f.stopPedal,
                     f.straightBrakeSlip, f.stopHandBrake);
         std::printf("  slide 0.4/0.5/0.6 at 40: %.2f %.2f %.2f g, at 80: %.2f %.2f %.2f g\n", f.slideG40[0],

@@ -120,6 +120,8 @@ void accelerate(const Template& car, CarTuningFigures& f) {
         if (f.zeroToTrue100 == 0 && r.body->velocity().magnitude() * 3.6f >= 100) f.zeroToTrue100 = r.t - start;
         // Only on all four wheels: a car that leaves the strip would count its fall.
         if (r.grounded()) f.topSpeed = std::max(f.topSpeed, r.speed());
+        const Vector3 heading = r.vc->transform()->forward();
+        f.headingDrift = std::max(f.headingDrift, Vector3::Angle({heading.x, 0, heading.z}, Vector3::forward()));
     }
 }
 

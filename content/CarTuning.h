@@ -9,6 +9,7 @@ namespace content {
 
 struct CarTuningFigures {
     float topSpeed = 0;             // highest HUD speed on all four wheels in a minute of full throttle
+    float headingDrift = 0;         // largest turn (degrees) off the straight line in that minute, wheel centred
     float zeroTo100 = 0;            // seconds to HUD speed 100
     float zeroToTrue100 = 0;        // seconds to a true 100 km/h
     std::vector<float> upShifts;    // HUD speed at each up-shift from first gear

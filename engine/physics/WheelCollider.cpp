@@ -46,6 +46,15 @@ constexpr float kWakeTravel = 1e-3f;
 
 float toward_zero(float w, float by) { return w > 0 ? std::max(0.0f, w - by) : std::min(0.0f, w + by); }
 
+// A tyre rolling straight still holds a little sideways: the slide it may stop is never less than the grip at
+// this share of its extremum slip. With none, a car driven straight has no grip until it already slides, and a
+// small disturbance grows into a yaw and a roll.
+constexpr float kSideHoldShare = 0.03f;
+
+float side_grip(const WheelFrictionCurve& f, float slip) {
+    return f.Evaluate(std::max(std::abs(slip), kSideHoldShare * f.extremumSlip));
+}
+
 // The minimum of ½xᵀAx + gᵀx over lo <= x <= hi, for a symmetric positive definite 2×2 A: the one point
 // where each free gradient is zero and each held bound's gradient points out of the box.
 std::array<float, 2> box_minimum(const float (&A)[2][2], const float (&g)[2], const float (&lo)[2],
@@ -429,7 +438,7 @@ struct WheelStep {
         c.omega = omega;
         measure_slip(c, rb, braked);
         c.long_limit = w.forwardFriction.Evaluate(c.forward_slip) * c.load * dt;
-        c.side_limit = w.sidewaysFriction.Evaluate(c.sideways_slip) * c.load * dt;
+        c.side_limit = side_grip(w.sidewaysFriction, c.sideways_slip) * c.load * dt;
         const btRigidBody* g = c.ground_dynamic ? c.ground_body : nullptr;
         c.kf = inverse_mass(rb, c.at, c.along) + inverse_mass(g, c.at, c.along);
         c.ks = inverse_mass(rb, c.at, c.side) + inverse_mass(g, c.at, c.side);

@@ -14,6 +14,7 @@ TEST(CarTuningTest, EveryCarKeepsItsBands) {
         EXPECT_LE(f.zeroTo100, 8);
         EXPECT_GE(f.topSpeed, 200);
         EXPECT_LE(f.topSpeed, 225);
+        EXPECT_LT(f.headingDrift, 1) << "driven straight, it keeps its line";
         EXPECT_GE(f.stopPedal, 40);
         EXPECT_LE(f.stopPedal, 90);
         ASSERT_GE(f.upShifts.size(), 4u);
