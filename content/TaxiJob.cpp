@@ -19,6 +19,7 @@
 #include "game/jobs/Taxi_System.h"
 #include "game/jobs/Taxi_Vehicle.h"
 #include "game/population/AIManager.h"
+#include "game/vehicles/AIVehicle.h"
 
 using namespace engine;
 
@@ -123,7 +124,7 @@ void build_taxis() {
         at.y = 0.05f;
         GameObject* car = Instantiate(cars[0], at, spawn.rotation);
         car->name = "Taxi_" + std::to_string(k + 1);
-        // The coupe in taxi yellow.
+        // The coupe in taxi yellow, loose parts too.
         for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
             if (body->color == coupePaint) body->color = kTaxiYellow;
         GameObject* sign = GameObject::Create("TaxiSign", car->transform());
@@ -136,6 +137,18 @@ void build_taxis() {
         auto* taxi = car->AddComponent<Taxi_Vehicle>();
         taxi->riderSitPoint = seat->transform();
         taxi->enabled = false;
+        // Getting in starts the job, getting out ends it.
+        if (auto* vehicle = car->GetComponent<AIVehicle>()) {
+            vehicle->materialList = {kTaxiYellow};
+            vehicle->selectedMaterial = 0;
+            Ref<Taxi_Vehicle> job = taxi;
+            vehicle->enterVehicle.add(taxi, [job] {
+                if (job) job->enabled = true;
+            });
+            vehicle->exitVehicle.add(taxi, [job] {
+                if (job) job->Exit__Vehicle();
+            });
+        }
     }
 }
 
