@@ -21,6 +21,7 @@ UiShape shape_of(ImageShape s) {
     case ImageShape::Circle: return UiShape::Circle;
     case ImageShape::Triangle: return UiShape::Triangle;
     case ImageShape::Arrow: return UiShape::Arrow;
+    case ImageShape::Wedge: return UiShape::Wedge;
     case ImageShape::Rectangle: break;
     }
     return UiShape::Rect;
@@ -75,6 +76,9 @@ private:
         item.sprite.shape = shape_of(img.shape);
         item.sprite.cornerRadius = img.cornerRadius * place.scale.y;
         item.sprite.rotation = img.rotation;
+        item.sprite.innerRadius = img.innerRadius;
+        item.sprite.startAngle = img.startAngle;
+        item.sprite.span = img.span;
         item.sprite.fill = {fill_of(img.fillMethod), std::clamp(img.fillAmount, 0.0f, 1.0f), img.fillOrigin,
                             img.fillClockwise};
         item.source = img.gameObject();

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 2 + 2 + 2 + 4 + 4 + 4;
-enum Kind { kRect = 0, kCircle = 1, kRounded = 2, kTriangle = 3, kArrow = 4, kGlyph = 5 };
+constexpr int kFloatsPerVertex = 2 + 2 + 2 + 4 + 4 + 4 + 4;
+enum Kind { kRect = 0, kCircle = 1, kRounded = 2, kTriangle = 3, kArrow = 4, kGlyph = 5, kWedge = 6 };
 
 // Shapes are signed distances in pixels, so their edges are smooth at any size.
 constexpr const char* kUiShader = R"(
@@ -22,18 +22,21 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in vec4 a_shape;
 layout(location = 5) in vec4 a_fill;
+layout(location = 6) in vec4 a_extra;
 uniform vec2 u_screen;
 out vec2 v_local;
 out vec2 v_uv;
 out vec4 v_color;
 flat out vec4 v_shape;
 flat out vec4 v_fill;
+flat out vec4 v_extra;
 void main() {
     v_local = a_local;
     v_uv = a_uv;
     v_color = a_color;
     v_shape = a_shape;
     v_fill = a_fill;
+    v_extra = a_extra;
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 #endif
@@ -43,6 +46,7 @@ in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_shape;
 flat in vec4 v_fill;
+flat in vec4 v_extra;
 uniform sampler2D u_atlas;
 out vec4 o_color;
 
@@ -57,6 +61,19 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
     r = min(r, min(halfSize.x, halfSize.y));
     vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// A ring piece: inner radius fraction, start and span in radians clockwise from up (screen y grows down).
+float wedge(vec2 p, vec2 halfSize) {
+    float outer = min(halfSize.x, halfSize.y);
+    float r = length(p);
+    float d = max(r - outer, outer * v_extra.x - r);
+    float span = v_extra.z;
+    if (span < 6.2831) {
+        float a = mod(atan(p.x, -p.y) - v_extra.y, 6.2831853);
+        float off = a <= span ? -min(a, span - a) : min(a - span, 6.2831853 - a);
+        d = max(d, off * r);
+    }
+    return d;
 }
 bool filled(vec2 uv) {
     int method = int(v_fill.x + 0.5);
@@ -89,6 +106,8 @@ void main() {
             d = (length(p / max(halfSize, vec2(1e-4))) - 1.0) * min(halfSize.x, halfSize.y);
         } else if (kind == 2) {
             d = roundedBox(p, halfSize, v_shape.y);
+        } else if (kind == 6) {
+            d = wedge(p, halfSize);
         } else if (kind == 3 || kind == 4) {
             vec2 apex = vec2(halfSize.x, 0.0), right = vec2(size.x, size.y), left = vec2(0.0, size.y);
             d = triangle(v_local, apex, right, left);
@@ -135,7 +154,7 @@ bool UiPainter::init() {
         glGenVertexArrays(1, &vao_);
         glBindVertexArray(vao_);
         buffer_.fill(nullptr, 0);
-        const int sizes[] = {2, 2, 2, 4, 4, 4};
+        const int sizes[] = {2, 2, 2, 4, 4, 4, 4};
         int offset = 0;
         for (unsigned i = 0; i < std::size(sizes); ++i) {
             glEnableVertexAttribArray(i);
@@ -176,7 +195,8 @@ unsigned UiPainter::atlasTexture(bool bold, int pixelSize) {
 }
 
 void UiPainter::quad(const glm::vec2 corners[4], const UiRect& local, const glm::vec2& uv0, const glm::vec2& uv1,
-                     const glm::vec4& color, const glm::vec4& shape, const glm::vec4& fill) {
+                     const glm::vec4& color, const glm::vec4& shape, const glm::vec4& fill,
+                     const glm::vec4& extra) {
     // Corners go top-left, top-right, bottom-right, bottom-left.
     const glm::vec2 locals[4] = {{local.x, local.y},
                                  {local.x + local.width, local.y},
@@ -186,7 +206,7 @@ void UiPainter::quad(const glm::vec2 corners[4], const UiRect& local, const glm:
     for (int k : {0, 1, 2, 0, 2, 3}) {
         vertices_.insert(vertices_.end(), {corners[k].x, corners[k].y, locals[k].x, locals[k].y, uvs[k].x, uvs[k].y,
                                            color.r, color.g, color.b, color.a, shape.x, shape.y, shape.z, shape.w,
-                                           fill.x, fill.y, fill.z, fill.w});
+                                           fill.x, fill.y, fill.z, fill.w, extra.x, extra.y, extra.z, extra.w});
     }
 }
 
@@ -204,11 +224,12 @@ void UiPainter::fill(const UiRect& rect, const glm::vec4& color, const UiSprite&
         const float c = std::cos(glm::radians(sprite.rotation)), s = std::sin(glm::radians(sprite.rotation));
         for (glm::vec2& p : corners) p = rotateAbout(p, centre, c, s);
     }
-    const int kinds[] = {kRect, kCircle, kRounded, kTriangle, kArrow};
+    const int kinds[] = {kRect, kCircle, kRounded, kTriangle, kArrow, kWedge};
     const glm::vec4 shape(float(kinds[int(sprite.shape)]), sprite.cornerRadius, rect.width, rect.height);
     const glm::vec4 fill(float(int(sprite.fill.method)), sprite.fill.amount, float(sprite.fill.origin),
                          sprite.fill.clockwise ? 1.0f : 0.0f);
-    quad(corners, {-pad, -pad, outer.width, outer.height}, {0, 0}, {0, 0}, color, shape, fill);
+    const glm::vec4 extra(sprite.innerRadius, glm::radians(sprite.startAngle), glm::radians(sprite.span), 0.0f);
+    quad(corners, {-pad, -pad, outer.width, outer.height}, {0, 0}, {0, 0}, color, shape, fill, extra);
 }
 
 void UiPainter::text(std::string_view str, const UiRect& rect, const TextStyle& style) {
@@ -244,7 +265,7 @@ void UiPainter::text(std::string_view str, const UiRect& rect, const TextStyle& 
                 const float w = g->right - g->left, h = g->bottom - g->top;
                 const glm::vec2 corners[4] = {{gx, gy}, {gx + w, gy}, {gx + w, gy + h}, {gx, gy + h}};
                 quad(corners, {0, 0, w, h}, {float(g->x0) * iw, float(g->y0) * ih},
-                     {float(g->x1) * iw, float(g->y1) * ih}, style.color, shape, fill);
+                     {float(g->x1) * iw, float(g->y1) * ih}, style.color, shape, fill, glm::vec4(0.0f));
             }
             x += g->advance;
         }

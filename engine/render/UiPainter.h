@@ -18,8 +18,9 @@ struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;  // pixels, origin top-left
 };
 
-enum class UiShape { Rect, Circle, RoundedRect, Triangle, Arrow };  // Circle fills the rect as an ellipse;
-                                                                    // Triangle and Arrow point up
+// Circle fills the rect as an ellipse; Triangle and Arrow point up; Wedge is a piece of a ring round the rect's
+// centre, outer radius half its shorter side.
+enum class UiShape { Rect, Circle, RoundedRect, Triangle, Arrow, Wedge };
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 struct UiFill {
@@ -36,6 +37,9 @@ struct UiSprite {
     float cornerRadius = 0.0f;  // RoundedRect, pixels
     UiFill fill;
     float rotation = 0.0f;  // degrees, clockwise on screen, about the rect's centre
+    float innerRadius = 0.0f;  // Wedge: fraction of the outer radius
+    float startAngle = 0.0f;   // Wedge: degrees clockwise from up
+    float span = 360.0f;       // Wedge: degrees clockwise from startAngle
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -74,7 +78,7 @@ public:
 private:
     void flush();
     void quad(const glm::vec2 corners[4], const UiRect& local, const glm::vec2& uv0, const glm::vec2& uv1,
-              const glm::vec4& color, const glm::vec4& shape, const glm::vec4& fill);
+              const glm::vec4& color, const glm::vec4& shape, const glm::vec4& fill, const glm::vec4& extra);
     unsigned atlasTexture(bool bold, int pixelSize);
 
     Font regular_, bold_;

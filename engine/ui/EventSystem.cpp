@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -94,7 +95,8 @@ void EventSystem::Process() {
 GameObject* EventSystem::Raycast(Vector2 screen) {
     std::vector<UiDrawItem> items = UiDrawList::Build();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->raycastTarget && it->rect.Contains(screen)) return const_cast<GameObject*>(it->object);
+        if (it->raycastTarget && (it->image ? it->image->TakesHitAt(it->rect, screen) : it->rect.Contains(screen)))
+            return const_cast<GameObject*>(it->object);
     return nullptr;
 }
 

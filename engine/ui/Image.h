@@ -1,12 +1,16 @@
 #pragma once
 // A flat image: a coloured shape, optionally shown in part by a fill amount.
 #include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 
 namespace engine {
 
-enum class ImageShape { Rectangle, RoundedRectangle, Circle, Triangle, Arrow };
+// Wedge: a piece of a ring centred on the rect, outer radius half the rect's shorter side.
+enum class ImageShape { Rectangle, RoundedRectangle, Circle, Triangle, Arrow, Wedge };
+
+struct Rect;
 
 class Image : public Component {
 public:
@@ -23,6 +27,16 @@ public:
     bool fillClockwise = true;
     float fillAmount = 1;        // 0..1; only read when fillMethod is not None
     bool raycastTarget = true;   // takes pointer hits
+    float innerRadius = 0;       // Wedge: the hole, as a fraction of the outer radius
+    float startAngle = 0;        // Wedge: degrees clockwise from straight up
+    float span = 360;            // Wedge: degrees clockwise from startAngle
+    // A pointer hits only where the shape's own coverage (0..1, the tint's alpha aside) reaches this; at 0 the
+    // whole rect takes hits.
+    float alphaHitThreshold = 0;
+
+    // The shape's coverage at a screen point, for a rect in screen pixels (origin bottom-left).
+    float Coverage(const Rect& rect, Vector2 screen) const;
+    bool TakesHitAt(const Rect& rect, Vector2 screen) const;
 
     void reflect(Reflect& r) override {
         r.field("color", color);
@@ -30,6 +44,7 @@ public:
         r.field("shape", shape);
         r.field("fillMethod", fillMethod);
         r.field("raycastTarget", raycastTarget);
+        r.field("alphaHitThreshold", alphaHitThreshold);
     }
 };
 

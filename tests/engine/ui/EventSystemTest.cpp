@@ -136,3 +136,66 @@ TEST_F(EventSystemTest, PointerOverUiFollowsTheMouse) {
 }
 
 } // namespace
+
+// Two quarter wedges of one ring share the ring's square; the hit test follows each wedge's own shape.
+TEST_F(EventSystemTest, AWedgeWithAHitThresholdTakesHitsOnlyOnItsShape) {
+    GameObject* c = canvas("C");
+    GameObject* under = widget("Under", c, {}, {600, 600});   // something beneath the ring's corners
+    GameObject* top = widget("Top", c, {}, {400, 400});
+    GameObject* right = widget("Right", c, {}, {400, 400});
+    for (GameObject* w : {top, right}) {
+        auto* img = w->GetComponent<Image>();
+        img->shape = ImageShape::Wedge;
+        img->innerRadius = 0.4f;
+        img->span = 90;
+        img->alphaHitThreshold = 0.1f;
+        img->color = Color{1, 1, 1, 0.12f};   // an unselected tint is still a target
+    }
+    top->GetComponent<Image>()->startAngle = -45;
+    right->GetComponent<Image>()->startAngle = 45;
+    struct Case {
+        const char* where;
+        Vector2 at;
+        GameObject* hit;
+    } cases[] = {
+        {"inside the top wedge", kCentre + Vector2{0, 150}, top},
+        {"inside the right wedge", kCentre + Vector2{150, 0}, right},
+        {"the top wedge's box corner lies in the right wedge", kCentre + Vector2{150, 60}, right},
+        {"a box corner outside the ring", kCentre + Vector2{195, 195}, under},
+        {"the hole in the middle", kCentre + Vector2{20, 20}, under},
+        {"a quarter no wedge covers", kCentre + Vector2{-150, 0}, under},
+    };
+    for (const Case& k : cases) EXPECT_EQ(EventSystem::Raycast(k.at), k.hit) << k.where;
+    // Without a threshold the whole rect of the topmost wedge takes the hit.
+    right->GetComponent<Image>()->alphaHitThreshold = 0;
+    EXPECT_EQ(EventSystem::Raycast(kCentre + Vector2{-150, 0}), right);
+}
+
+// Coverage follows the shape for every kind, rotation included.
+TEST_F(EventSystemTest, ShapeCoverage) {
+    const Rect r{0, 0, 200, 100};
+    struct Case {
+        ImageShape shape;
+        float rotation;
+        Vector2 at;
+        float coverage;
+    } cases[] = {
+        {ImageShape::Rectangle, 0, {5, 5}, 1},
+        {ImageShape::Circle, 0, {5, 5}, 0},
+        {ImageShape::Circle, 0, {100, 95}, 1},
+        {ImageShape::Triangle, 0, {100, 95}, 1},   // the apex points up
+        {ImageShape::Triangle, 0, {20, 90}, 0},
+        {ImageShape::Triangle, 180, {100, 5}, 1},
+        {ImageShape::Arrow, 0, {100, 10}, 0},      // the notch in the base
+        {ImageShape::Arrow, 0, {100, 80}, 1},
+        {ImageShape::Arrow, 0, {20, 5}, 0},        // the notch reaches the base corners
+        {ImageShape::Wedge, 0, {5, 5}, 0},         // a full ring's outside
+        {ImageShape::Wedge, 0, {100, 50}, 1},
+    };
+    for (const Case& k : cases) {
+        Image img;
+        img.shape = k.shape;
+        img.rotation = k.rotation;
+        EXPECT_EQ(img.Coverage(r, k.at), k.coverage) << int(k.shape) << " at " << k.at.x << "," << k.at.y;
+    }
+}
