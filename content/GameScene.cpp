@@ -15,6 +15,7 @@
 #include "content/SoundBanks.h"
 #include "content/Traffic.h"
 #include "content/UiBuild.h"
+#include "content/WeaponWheelBuild.h"
 #include "content/world/WorldScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -86,27 +87,7 @@ GameObject* build_hud(Player_Stats* stats) {
     close->gameObject()->SetActive(false);
     stats->close_Shop = close->gameObject();
 
-    // The weapon wheel: one segment per weapon id around a ring; guns unlock as they are owned. It opens from
-    // the combat controls.
-    GameObject* wheel_obj = GameObject::Create("Weapon_Wheel", hud->transform());
-    stretch(wheel_obj);
-    auto* wheel = wheel_obj->AddComponent<Weapon_Wheel>();
-    for (int id = 0; id <= 12; ++id) {
-        Button* seg = make_button("Segment_" + std::to_string(id), wheel_obj->transform(), "");
-        float a = 2 * Mathf::PI * float(id) / 13.f;
-        place(seg->gameObject(), {0.5f, 0.5f}, {360 * Mathf::Sin(a), 360 * Mathf::Cos(a)}, {150, 150});
-        seg->interactable = id >= 11;   // fists and the melee slot are always there
-        auto* img = seg->GetComponent<Image>();
-        img->shape = ImageShape::Circle;
-        img->color = wheel->UnselectedColor;
-        GameObject::Create("Icon", seg->transform());
-        GameObject::Create("Unlocked", seg->transform())->SetActive(id >= 11);
-        Ref<Weapon_Wheel> w(wheel);
-        seg->onClick.add(wheel, [w, id] { w->Set_Equip(id); });
-        wheel->Weapon.emplace_back(img);
-    }
-    wheel_obj->SetActive(false);
-    stats->weapon_Wheel = wheel;
+    build_weapon_wheel(hud, stats);
     return hud;
 }
 
@@ -161,6 +142,7 @@ void build_game_scene() {
     build_player_controls(hud, player, camera);
     build_player_combat(hud, player, camera);
     build_taxi_job(hud);
+    build_weapon_wheel_controls(hud, player);
 }
 
 } // namespace content

@@ -1,5 +1,7 @@
 #include "content/PlayerCombat.h"
 
+#include "content/WeaponWheelBuild.h"
+
 #include <memory>
 #include <string>
 
@@ -357,7 +359,7 @@ void build_hud(Shooter_Controller_3rd_Person* tps, const Player_Stats& stats, We
     // The wheel's ring opens from a button of its own; a reload locks it.
     Button* open = menu_button("OpenWheel", root, "Weapons", {1, 1}, {-520, -60}, {220, 80});
     Ref<Weapon_Wheel> w(wheel);
-    on_click(open, tps, [w] { if (w) w->gameObject()->SetActive(!w->gameObject()->activeSelf()); });
+    on_click(open, tps, [w] { if (w) show_weapon_wheel(w.get(), !w->gameObject()->activeSelf()); });
     tps->openWheel = open;
 
     // The chosen weapon's name and ammunition at the top right.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/combat/Gun.h"
 #include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/frame/Player_Stats.h"
@@ -45,8 +46,6 @@ void Weapon_Wheel::UnlockWeapon(int id, int ammo) {
         Log::warning("Weapon_Wheel: no weapon with id " + std::to_string(id) + " to unlock");
         return;
     }
-    if (unlocked.size() <= size_t(id)) unlocked.resize(size_t(id) + 1, false);
-    unlocked[size_t(id)] = true;
     Image* s = segment(id);
     if (s)
         if (auto* b = s->GetComponent<Button>()) b->interactable = true;
@@ -74,5 +73,44 @@ void Weapon_Wheel::UnlockWeapon(int id, int ammo) {
 }
 
 bool Weapon_Wheel::IsUnlocked(int id) const {
-    return id >= 0 && size_t(id) < unlocked.size() && unlocked[size_t(id)];
+    const Image* s = segment(id);
+    const Button* b = s ? s->GetComponent<Button>() : nullptr;
+    return b && b->interactable;
 }
+
+bool Weapon_Wheel::pick(const Ref<GameObject>& picker, int kinds, int old, int value, const char* what) {
+    Transform* t = picker ? picker->transform() : nullptr;
+    if (value < 0 || value >= kinds || (t && value >= t->childCount())) {
+        Log::warning(std::string("Weapon_Wheel: no ") + what + " " + std::to_string(value));
+        return false;
+    }
+    if (!t) return true;
+    auto tint = [t](int i, Color c) {
+        if (i < 0 || i >= t->childCount()) return;
+        if (auto* img = t->GetChild(i)->gameObject()->GetComponent<Image>()) img->color = c;
+    };
+    tint(old, kPickerIdle);
+    tint(value, selectedColor);
+    return true;
+}
+
+void Weapon_Wheel::Set_GrenadeType(int value) {
+    if (!pick(selectGrenadeType, kThrowableKinds, TPS ? TPS->grenadeType : 0, value, "throwable")) return;
+    if (Gun* g = gun(5); g && g->missile) {
+        Transform* m = g->missile->transform();
+        for (int i = 0; i < m->childCount() && i < kThrowableKinds; ++i) m->GetChild(i)->gameObject()->SetActive(i == value);
+    }
+    if (TPS) TPS->grenadeType = value;
+}
+
+void Weapon_Wheel::Set_MeleWeaponType(int value) {
+    if (!pick(selectMeleWeapon_Type, kMeleeKinds, TPS ? TPS->meleWeaponType : 0, value, "melee weapon")) return;
+    if (!TPS) return;
+    if (TPS->meleWeapon) {
+        Transform* m = TPS->meleWeapon->transform();
+        for (int i = 0; i < m->childCount() && i < kMeleeKinds; ++i) m->GetChild(i)->gameObject()->SetActive(i == value);
+    }
+    TPS->meleWeaponType = value;
+}
+
+void Weapon_Wheel::Set_TimeScale(float t) { Time::setTimeScale(t); }

@@ -1,6 +1,6 @@
 #pragma once
 // The weapon wheel: segments that unlock with owned weapons and select the equipped one, with the HUD copies
-// of its icon and ammunition.
+// of its icon and ammunition, the throwable and melee pickers, and the game-time scale while it is open.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,20 +28,32 @@ public:
     engine::Ref<engine::GameObject> selectGrenadeType;
     engine::Ref<engine::GameObject> selectMeleWeapon_Type;
     int Weapon_ID_Temp = 11;
-    std::vector<bool> unlocked;
+
+    // The tint of a picker choice that is not taken: white at alpha 30/255.
+    static constexpr engine::Color kPickerIdle{1, 1, 1, 0.11764706f};
+    static constexpr int kThrowableKinds = 2;   // grenade, remote bomb
+    static constexpr int kMeleeKinds = 3;
 
     void Start() override;
     // Selects a weapon id; ids that name no weapon (or a gun the scene does not hold) are refused.
     void Set_Equip(int id);
     // Makes a segment usable and loads the saved total into its gun, when the scene holds one.
     void UnlockWeapon(int id, int ammo);
+    // A segment is usable once its button is.
     bool IsUnlocked(int id) const;
+    // Picker buttons; a value the picker has no choice for is refused.
+    void Set_GrenadeType(int value);
+    void Set_MeleWeaponType(int value);
+    void Set_TimeScale(float t);
 
     void reflect(engine::Reflect& r) override {
         r.field("Weapon_ID_Temp", Weapon_ID_Temp);
         r.method("Set_Equip", &Weapon_Wheel::Set_Equip);
         r.method("UnlockWeapon", &Weapon_Wheel::UnlockWeapon);
         r.method("IsUnlocked", &Weapon_Wheel::IsUnlocked);
+        r.method("Set_GrenadeType", &Weapon_Wheel::Set_GrenadeType);
+        r.method("Set_MeleWeaponType", &Weapon_Wheel::Set_MeleWeaponType);
+        r.method("Set_TimeScale", &Weapon_Wheel::Set_TimeScale);
     }
 
 private:
@@ -52,4 +64,6 @@ private:
         return id >= 0 && size_t(id) < Weapon.size() ? Weapon[size_t(id)].get() : nullptr;
     }
     Gun* gun(int id) const;
+    // Retints a picker from its old choice to the new one; false (nothing changed) when it has no such choice.
+    bool pick(const engine::Ref<engine::GameObject>& picker, int kinds, int old, int value, const char* what);
 };

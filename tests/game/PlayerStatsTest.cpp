@@ -14,6 +14,7 @@
 #include "engine/storage/SaveFile.h"
 #include "game/combat/Weapon_Wheel.h"
 #include "game/frame/Player_Stats.h"
+#include "tests/game/WheelSegments.h"
 
 using namespace engine;
 
@@ -61,6 +62,7 @@ struct PlayerStatsTest : ::testing::Test {
         }
         s->MISC = {MISC_Info{1, "kit", 10, ""}, MISC_Info{2, "drink", 5, ""}};
         wheel = GameObject::Create("Wheel")->AddComponent<Weapon_Wheel>();
+        add_wheel_segments(wheel);
         s->weapon_Wheel = wheel;
         World::get().end_build();
         return s;

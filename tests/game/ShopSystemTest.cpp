@@ -28,6 +28,7 @@
 #include "game/shop/Shop_System.h"
 #include "game/shop/TurnTable.h"
 #include "game/shop/Vehicle_Models.h"
+#include "tests/game/WheelSegments.h"
 
 using namespace engine;
 
@@ -99,6 +100,7 @@ struct ShopTest : ::testing::Test {
         stats->Weapons = weapons();
         stats->MISC = {MISC_Info{1, "Kit", 50, ""}, MISC_Info{2, "Drink", 30, ""}, MISC_Info{0, "Repair", 80, ""}};
         wheel = GameObject::Create("Wheel")->AddComponent<Weapon_Wheel>();
+        add_wheel_segments(wheel);
         stats->weapon_Wheel = wheel;
         GameObject* marker = GameObject::Create("inst_Pos", GameObject::Create("Pivot", p->transform())->transform());
         marker->AddComponent<MeshRenderer>()->enabled = false;
