@@ -100,7 +100,7 @@ Weapon_Wheel* build_weapon_wheel(GameObject* hud, Player_Stats* stats) {
         img->innerRadius = kRingHole;
         img->startAngle = span * float(id) - span / 2 + kSegmentGap / 2;
         img->span = span - kSegmentGap;
-        img->color = wheel->UnselectedColor;
+        img->color = id == wheel->Weapon_ID_Temp ? wheel->selectedColor : wheel->UnselectedColor;
         seg->gameObject()->AddComponent<Wheel_ButtonFix_Collisin_Area>();
         // Fists and the melee weapon's slot are always there; guns open as they are owned.
         seg->interactable = id >= Shooter_Controller_3rd_Person::kFists;
@@ -135,6 +135,8 @@ void build_weapon_wheel_controls(GameObject* hud, GameObject* player) {
     Weapon_Wheel* wheel = stats ? stats->weapon_Wheel.get() : nullptr;
     if (!wheel || !tps) return;
     Transform* ring = wheel->transform();
+    // Over every other HUD control (the look pad, the joystick), which would otherwise take the ring's taps.
+    ring->SetAsLastSibling();
     wheel->selectGrenadeType = picker("selectGrenadeType", ring, wheel, {"Grenade", "Bomb"}, &Weapon_Wheel::Set_GrenadeType);
     wheel->selectMeleWeapon_Type =
         picker("selectMeleWeapon_Type", ring, wheel, {"Bat", "Knife", "Pipe"}, &Weapon_Wheel::Set_MeleWeaponType);

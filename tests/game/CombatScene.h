@@ -12,6 +12,7 @@
 #include "content/PlayerCombat.h"
 #include "content/SoundBanks.h"
 #include "content/UiBuild.h"
+#include "content/WeaponWheelBuild.h"
 #include "content/world/WorldLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -33,6 +34,7 @@
 #include "game/player/Player_Health.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/population/AIManager.h"
+#include "tests/game/WheelSegments.h"
 #include "game/player/VircamShake.h"
 
 struct CombatScene : SoundTestScene {
@@ -45,6 +47,7 @@ struct CombatScene : SoundTestScene {
     Weapon_Wheel* wheel = nullptr;
     int input_hook = -1;
     bool stepInput = true;   // off where a window's events drive the input step
+    bool contentWheel = false;   // the game's own wheel build instead of bare segments
 
     void SetUp() override {
         SoundTestScene::SetUp();
@@ -80,15 +83,11 @@ struct CombatScene : SoundTestScene {
         player->tag = "Player";
         stats = player->AddComponent<Player_Stats>();
         stats->Weapons = content::weapon_table();
-        GameObject* w = GameObject::Create("Weapon_Wheel", hud->transform());
-        wheel = w->AddComponent<Weapon_Wheel>();
-        for (int id = 0; id <= 12; ++id) {
-            GameObject* seg = GameObject::Create("Segment_" + std::to_string(id), w->transform());
-            seg->AddComponent<Image>();
-            seg->AddComponent<Button>()->interactable = false;
-            GameObject::Create("Icon", seg->transform());
-            GameObject::Create("Unlocked", seg->transform())->SetActive(false);
-            wheel->Weapon.emplace_back(seg->GetComponent<Image>());
+        if (contentWheel) {
+            wheel = content::build_weapon_wheel(hud, stats);
+        } else {
+            wheel = GameObject::Create("Weapon_Wheel", hud->transform())->AddComponent<Weapon_Wheel>();
+            add_wheel_segments(wheel);
         }
         w->SetActive(false);   // the ring is closed
         stats->weapon_Wheel = wheel;
@@ -97,6 +96,7 @@ struct CombatScene : SoundTestScene {
         content::build_player_on_foot(player);
         content::build_player_health(hud, player);
         content::build_player_combat(hud, player, camera);
+        if (contentWheel) content::build_weapon_wheel_controls(hud, player);
         World::get().end_build();
         if (stepInput) input_hook = World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
         frames(3);
