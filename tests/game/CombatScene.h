@@ -89,7 +89,7 @@ struct CombatScene : SoundTestScene {
             wheel = GameObject::Create("Weapon_Wheel", hud->transform())->AddComponent<Weapon_Wheel>();
             add_wheel_segments(wheel);
         }
-        w->SetActive(false);   // the ring is closed
+        wheel->gameObject()->SetActive(false);   // the ring is closed
         stats->weapon_Wheel = wheel;
         tpc = player->AddComponent<ThirdPersonController>();
         tps = player->AddComponent<Shooter_Controller_3rd_Person>();

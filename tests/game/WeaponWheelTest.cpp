@@ -11,7 +11,6 @@
 #include "content/WeaponWheelBuild.h"
 #include "engine/core/Time.h"
 #include "engine/render/WindowPresenter.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/Set_BombTimer.h"
@@ -168,7 +167,6 @@ TEST_F(WeaponWheelTest, TheChosenWedgeIsDrawnInItsTintAndItsBoxCornerIsNot) {
     w.sound = false;
     auto presenter = WindowPresenter::Open(w);
     if (!presenter) GTEST_SKIP() << "no OpenGL window on this machine";
-    hud->AddComponent<Canvas>();
     wheel->Set_Equip(0);
     content::show_weapon_wheel(wheel, true);
     frames(2);
