@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/Slider.h"
 #include "game/frame/Player_Stats.h"
@@ -270,7 +271,7 @@ void Shop_System::Purchase() {
         MISC_Info& m = MISC[size_t(current)];
         price = m.price;
         if (!pay(price, false)) return;
-        m.itemCount += kItemsPerPurchase;
+        m.itemCount = Mathf::AddSaturated(m.itemCount, kItemsPerPurchase);
         SaveFile::Save("misc", MISC);
         set_text(itemCount_Text, std::to_string(m.itemCount));
         report_misc();
@@ -307,7 +308,7 @@ void Shop_System::BuyAmmo() {
     money -= w.ammoPrice;
     SaveFile::Save("money", money);
     show_money();
-    w.ammo += w.clip;
+    w.ammo = Mathf::AddSaturated(w.ammo, w.clip);
     save_weapons();
     set_text(ammoText, std::to_string(w.ammo));
     report_weapon();
@@ -364,13 +365,13 @@ void Shop_System::Give_REWARD() {
             else if (player_Stats) player_Stats->DeliverVehicle(current, money);
         } else if (Item > 1) {
             MISC_Info& m = MISC[size_t(current)];
-            m.itemCount += kAdItems;
+            m.itemCount = Mathf::AddSaturated(m.itemCount, kAdItems);
             SaveFile::Save("misc", MISC);
             set_text(itemCount_Text, std::to_string(m.itemCount));
             report_misc();
         } else if (Weapons[size_t(current)]) {
             Weapon_Info& w = *Weapons[size_t(current)];
-            w.ammo += kAdClips * w.clip;
+            w.ammo = Mathf::AddSaturated(w.ammo, kAdClips * w.clip);
             save_weapons();
             set_text(ammoText, std::to_string(w.ammo));
             report_weapon();

@@ -2,6 +2,8 @@
 // reward, the information panel, the arrows and the swipe, the showroom swap and the turntable.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -436,6 +438,18 @@ TEST_F(ShopTest, AmmunitionPacksAddTheClipForItsPriceWithoutLimit) {
     EXPECT_EQ(shop->popText->text, "Insufficient Money");
     EXPECT_EQ(shop->Weapons[0]->ammo, 130);
     EXPECT_EQ(stored_money(), 0);
+}
+
+TEST_F(ShopTest, CountsHoldAtTheTopOfTheirRange) {
+    make_shop(1000);
+    shop->Weapons[0]->ammo = std::numeric_limits<int>::max() - 5;
+    shop->BuyAmmo();
+    EXPECT_EQ(shop->Weapons[0]->ammo, std::numeric_limits<int>::max());
+    EXPECT_EQ(stored<Weapon_Info>("weapons")[0].ammo, std::numeric_limits<int>::max());
+    shop->SelectItem_Type(2);
+    shop->MISC[0].itemCount = std::numeric_limits<int>::max() - 1;
+    shop->Purchase();
+    EXPECT_EQ(shop->MISC[0].itemCount, std::numeric_limits<int>::max());
 }
 
 // --- delivery ---
