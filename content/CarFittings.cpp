@@ -291,4 +291,12 @@ void build_car_entry(GameObject* player, GameObject* hud) {
         }
 }
 
+DetachObjects* car_loose_part(GameObject& car, const char* name, Vector3 at, Vector3 size, Color color) {
+    return loose_part(car, name, at, size, color, false, {});
+}
+
+Template car_explosion_template() { return explosion_template(); }
+
+Template car_wreck_template(const CarShape& shape) { return wreck_template(shape); }
+
 } // namespace content

@@ -5,6 +5,10 @@
 // car with a driver at the wheel.
 #include "content/CarShapes.h"
 
+#include "engine/core/Template.h"
+
+class DetachObjects;
+
 namespace engine {
 class GameObject;
 }
@@ -15,5 +19,11 @@ namespace content {
 void fit_car(engine::GameObject& root, const CarShape& shape, const CarShapeParts& parts, float carType);
 
 void build_car_entry(engine::GameObject* player, engine::GameObject* hud);
+
+// The pieces other car families share: a loose body part (not hinged), the explosion and the wreck.
+DetachObjects* car_loose_part(engine::GameObject& car, const char* name, engine::Vector3 at, engine::Vector3 size,
+                              engine::Color color);
+engine::Template car_explosion_template();
+engine::Template car_wreck_template(const CarShape& shape);
 
 } // namespace content

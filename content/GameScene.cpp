@@ -9,6 +9,7 @@
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
 #include "content/PlayerControls.h"
+#include "content/PoliceCars.h"
 #include "content/PoliceHelicopter.h"
 #include "content/PoliceUnits.h"
 #include "content/Population.h"
@@ -134,6 +135,7 @@ void build_game_scene() {
     build_population(player);
     build_police(player, hud);
     build_helicopter();
+    build_police_cars();
     build_traffic();
     build_game_hud(hud, player, camera);
     build_cars(player, hud);

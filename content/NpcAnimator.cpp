@@ -18,6 +18,8 @@ using CM = AnimatorConditionMode;
 
 constexpr float kBlend = 0.2f;
 constexpr float kWalk = 1.5f, kRun = 5, kLimp = 1;
+// Just before the clip's end, so the event is raised before the state is left.
+constexpr float kNpcHandOverAt = 0.98f;
 
 // A clip of the engine's with the game's events added.
 AnimationClipPtr with_events(const AnimationClipPtr& clip, std::vector<AnimationEvent> events) {
@@ -93,7 +95,17 @@ AnimatorControllerPtr build(bool female) {
     for (int id : {0, 1, 2, 3, HumanoidClips::kNpcSeatedAction}) poses.push_back({HumanoidClips::NpcAction(id), float(id)});
     actions.BlendBy("action_id", poses);
     // An officer seated in a car.
-    base.AddState(kNpcSitState, HumanoidClips::NpcAction(HumanoidClips::kNpcSeatedAction));
+    AnimatorState& sit = base.AddState(kNpcSitState, HumanoidClips::NpcAction(HumanoidClips::kNpcSeatedAction));
+    // Told to get out, he leaves by "getOutType"; the end hands him over as a gunman on foot, the hop (the
+    // second officer's) first letting the car go.
+    AnimatorState& out = base.AddState(kNpcGetOutState);
+    out.BlendBy("getOutType",
+                {{with_events(HumanoidClips::NpcGetOut(0), {{kNpcHandOverAt, "TriggerPolice", {}}}), 0},
+                 {with_events(HumanoidClips::NpcGetOut(1),
+                              {{kNpcHandOverAt - 0.01f, "Exit_Police_Car", {}}, {kNpcHandOverAt, "TriggerPolice", {}}}),
+                  1}});
+    sit.AddTransition(kNpcGetOutState).When("isAiming", CM::If).Duration(0.1f);
+    out.AddTransition(kNpcLocomotionState).ExitTime(1).Duration(kBlend);
 
     walk.AddTransition(kNpcInjuredState).When("injured", CM::If).Duration(kBlend);
     limp.AddTransition(kNpcLocomotionState).When("injured", CM::IfNot).Duration(kBlend);

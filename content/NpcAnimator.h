@@ -9,6 +9,7 @@ constexpr const char* kNpcInjuredState = "AI_Injured";
 constexpr const char* kNpcActionsState = "actions";
 constexpr const char* kNpcGunStrikeState = "Gun_Strike";
 constexpr const char* kNpcSitState = "Sit";
+constexpr const char* kNpcGetOutState = "GetOut";
 // Events of the strike clips that switch the fighter's hit colliders.
 constexpr const char* kHitBoxOnEvent = "HitBox_On";
 constexpr const char* kHitBoxOffEvent = "HitBox_Off";

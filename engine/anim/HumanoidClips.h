@@ -60,6 +60,9 @@ struct HumanoidClips {
     static AnimationClipPtr CarCloseDoor();
     static AnimationClipPtr CarSit();
     static AnimationClipPtr CarGetOut();
+    // An officer leaving the back of a police car from the seated pose: 0 climbs down, 1 hops down.
+    static AnimationClipPtr NpcGetOut(int type);
+    static constexpr float kNpcGetOutLength = 2;
     static constexpr int kNpcHurtCount = 5;
     static constexpr int kNpcSeatedAction = 6;
 };

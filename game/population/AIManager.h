@@ -109,6 +109,10 @@ public:
     int currentPoliceNavArea = 0;
     float p_timer = 0;
     float spawnPoliceRadius = 200;
+    // Police cars no free road point was found for, deactivated with their officers; tried again one at a time
+    // every reSpawnTimer while wanted, removed when the level ends.
+    std::vector<engine::Ref<engine::Transform>> waitingPoliceCars;
+    float carRetryTimer = 0;
     bool intro_On = true;
     engine::Ref<Skidmarks> skidmarks;
     engine::Ref<engine::ParticleSystem> vehicle_hitEffect, bloodEffect, ai_bloodEffect, ground_bloodEffect,
@@ -158,7 +162,8 @@ public:
     // The helicopter at five stars, east of the player at a fixed height; only while wanted.
     void Instantiate_Helicopter();
     void Invoke_New_Helicopter(float time);
-    // Puts a deactivated police car back on a free road point near the player, within a bounded number of draws.
+    // Puts a deactivated police car back on a free road point near the player, within a bounded number of draws;
+    // one that finds none waits in waitingPoliceCars.
     void ReSpawnPoliceCar(engine::Transform* police);
 
     // The job buttons: captions by job kind and the presses dispatched to the active kind's registered system.
@@ -198,6 +203,8 @@ private:
     void Load_Ocean();
     // The police block, last in the frame step while wanted: spawning below the cap, then the cool-down.
     void PoliceStep(float dt);
+    void RetryPoliceCars(float dt);
+    bool PlacePoliceCar(engine::Transform* police);
     // A unit kind without a template is reported once per episode.
     bool missingPoliceLogged = false;
 };

@@ -74,6 +74,7 @@ void AIManager::PoliceStep(float dt) {
             p_timer = 0;
         }
     }
+    RetryPoliceCars(dt);
     if (isMostWanted) return;
     wantedTimer += dt;
     if (wantedTimer >= 1) {
@@ -118,6 +119,11 @@ void AIManager::Reset_Wanted() {
     star = 0;
     for (const auto& icon : starImage) show(icon, false);
     missingPoliceLogged = false;
+    // Cars still waiting for a place go with their seated officers, whose cap goes with them.
+    for (const Ref<Transform>& car : waitingPoliceCars)
+        if (car) Destroy(car->gameObject());
+    waitingPoliceCars.clear();
+    carRetryTimer = 0;
     Untrigger_Wanted();
 }
 
@@ -138,9 +144,22 @@ void AIManager::Invoke_New_Helicopter(float time) {
     invoke("Instantiate_Helicopter", time, [this] { Instantiate_Helicopter(); });
 }
 
-// A car for which every draw fails stays deactivated; its caller may ask again later.
 void AIManager::ReSpawnPoliceCar(Transform* police) {
-    if (!police || !player) return;
+    if (police && !PlacePoliceCar(police)) waitingPoliceCars.emplace_back(police);
+}
+
+void AIManager::RetryPoliceCars(float dt) {
+    if (waitingPoliceCars.empty()) return;
+    carRetryTimer += dt;
+    if (carRetryTimer < reSpawnTimer) return;
+    carRetryTimer = 0;
+    Ref<Transform> car = waitingPoliceCars.front();
+    waitingPoliceCars.erase(waitingPoliceCars.begin());
+    if (car && !PlacePoliceCar(car.get())) waitingPoliceCars.push_back(car);
+}
+
+bool AIManager::PlacePoliceCar(Transform* police) {
+    if (!player) return false;
     for (int attempt = 0; attempt < kCarRespawnAttempts; ++attempt) {
         Vector3 candidate = player->position() + Random::insideUnitSphere() * spawnPoliceRadius;
         NavMeshHit hit;
@@ -150,6 +169,7 @@ void AIManager::ReSpawnPoliceCar(Transform* police) {
         police->set_position(hit.position);
         police->gameObject()->SetActive(true);
         p_timer = 0;
-        return;
+        return true;
     }
+    return false;
 }

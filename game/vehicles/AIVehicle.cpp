@@ -12,6 +12,7 @@
 #include "game/frame/SoundManager.h"
 #include "game/player/DriveVehicle.h"
 #include "game/player/Player_Health.h"
+#include "game/police/Police_Car.h"
 #include "game/population/AIManager.h"
 #include "game/traffic/TrafficCar.h"
 #include "game/vehicles/CarComponents.h"
@@ -112,6 +113,12 @@ void AIVehicle::VehicleBlast(bool withPlayer, bool isProjectile) {
         RestoreForReuse();
         gameObject()->SetActive(false);
         traffic->Respawn_TrafficCar();
+        return;
+    }
+    // A police car still on the chase comes back; one parked after its officers left is gone for good.
+    if (auto* police = GetComponent<Police_Car>(); police && police->enabled && !police->parked) {
+        RestoreForReuse();
+        police->ReSpawnPolice_Car();
         return;
     }
     Destroy(gameObject());
