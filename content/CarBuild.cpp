@@ -94,6 +94,8 @@ CarSpec offroader() {
     return s;
 }
 
+} // namespace
+
 Template smoke_template() {
     return Template{"Tyre Smoke", [](GameObject& root) {
         auto* ps = root.AddComponent<ParticleSystem>();
@@ -127,6 +129,8 @@ ParticleSystem* flame(Transform* car, const char* name, Vector3 at) {
     ps->Play();
     return ps;
 }
+
+namespace {
 
 void build_car(GameObject& root, const CarSpec& spec) {
     root.tag = "Vehicle";
@@ -190,14 +194,6 @@ void build_car(GameObject& root, const CarSpec& spec) {
 
 Template car_template(CarSpec spec) {
     return Template{spec.name, [spec](GameObject& root) { build_car(root, spec); }};
-}
-
-// An unseen floor under a parked car, so it stands still while the city around it is still loading.
-void parking_floor(Vector3 at) {
-    GameObject* floor = GameObject::Create("Parking Ground");
-    floor->layer = world::kGroundLayer;
-    floor->transform()->set_position(at + Vector3{0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {7, 1, 3.5f};
 }
 
 GameObject* skidmark_object() {
@@ -265,6 +261,14 @@ void build_driving_controls(GameControl* gc, Transform* hud) {
 }
 
 } // namespace
+
+// An unseen floor under a parked car, so it stands still while the city around it is still loading.
+void parking_floor(Vector3 at) {
+    GameObject* floor = GameObject::Create("Parking Ground");
+    floor->layer = world::kGroundLayer;
+    floor->transform()->set_position(at + Vector3{0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {7, 1, 3.5f};
+}
 
 std::vector<Template> car_templates() { return {car_template(coupe()), car_template(sports()), car_template(offroader())}; }
 std::vector<CarShape> car_shapes() { return {coupe().shape, sports().shape, offroader().shape}; }

@@ -33,15 +33,18 @@ MeshPtr cached(std::map<Key, MeshPtr>& cache, const Key& key, Make make) {
     return cache.emplace(key, std::make_shared<const MeshData>(make())).first->second;
 }
 
+} // namespace
+
 // A tyre lying along x with a rim and spokes on both faces, so its roll shows from either side.
-MeshPtr wheel_mesh(const CarShape& s) {
+MeshPtr car_wheel_mesh(const CarShape& s) {
     static std::map<std::array<float, 11>, MeshPtr> cache;
     const std::array<float, 11> key{s.wheelRadius, s.wheelWidth, float(s.spokes), s.tyre.r, s.tyre.g, s.tyre.b,
                                     s.tyre.a, s.rim.r, s.rim.g, s.rim.b, s.rim.a};
     return cached(cache, key, [&] {
         const glm::mat4 lie = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1));
         MeshData m;
-        MeshData tyre = MeshData::cylinder(s.wheelRadius, s.wheelWidth, 18);
+        // A multiple of four segments, so the tyre reaches its full radius along the bike and the ground.
+        MeshData tyre = MeshData::cylinder(s.wheelRadius, s.wheelWidth, 20);
         tyre.setColor(rgba(s.tyre));
         m.append(tyre, lie);
         const float face = s.wheelWidth * 0.5f + 0.01f;
@@ -62,6 +65,8 @@ MeshPtr wheel_mesh(const CarShape& s) {
         return m;
     });
 }
+
+namespace {
 
 MeshPtr box_mesh(glm::vec3 size) {
     static std::map<std::tuple<float, float, float>, MeshPtr> cache;
@@ -113,6 +118,10 @@ Light* lamp(Transform* parent, const std::string& name, Vector3 at, Color off, C
 
 } // namespace
 
+Light* brake_lamp(Transform* parent, const std::string& name, Vector3 at) {
+    return lamp(parent, name, at, Color::rgba8(90, 10, 10), Color::rgba8(255, 40, 30), false);
+}
+
 Vector3 car_wheel_position(const CarShape& s, int index) {
     const float x = (index % 2 == 0 ? 0.5f : -0.5f) * s.track;
     const float z = (index < 2 ? 0.5f : -0.5f) * s.wheelBase;
@@ -133,7 +142,7 @@ CarShapeParts build_car_shape(Transform* root, const CarShape& s) {
 
     static const char* names[4] = {"Wheel_FR", "Wheel_FL", "Wheel_BR", "Wheel_BL"};
     for (int i = 0; i < 4; ++i)
-        p.wheels[size_t(i)] = part(root, names[i], wheel_mesh(s), car_wheel_position(s, i), Color::white());
+        p.wheels[size_t(i)] = part(root, names[i], car_wheel_mesh(s), car_wheel_position(s, i), Color::white());
 
     // The driver sits on the right (the city drives on the left).
     const float cabinFront = s.cabinShift + s.cabinLength * 0.5f;
@@ -147,8 +156,7 @@ CarShapeParts build_car_shape(Transform* root, const CarShape& s) {
     for (int k = 0; k < 2; ++k) {
         const float side = k == 0 ? 1.0f : -1.0f;
         const std::string tag = k == 0 ? "R" : "L";
-        p.brakeLights[size_t(k)] = lamp(root, "BrakeLight_" + tag, {side * outer, lampY, back},
-                                        Color::rgba8(90, 10, 10), Color::rgba8(255, 40, 30), false);
+        p.brakeLights[size_t(k)] = brake_lamp(root, "BrakeLight_" + tag, {side * outer, lampY, back});
         p.reverseLights[size_t(k)] = lamp(root, "ReverseLight_" + tag, {side * inner, lampY, back},
                                           Color::rgba8(110, 110, 110), Color::rgba8(255, 255, 240), false);
         p.headLights[size_t(k)] = lamp(root, "HeadLight_" + tag, {side * outer, lampY, front},

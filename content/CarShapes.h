@@ -2,6 +2,8 @@
 // The drawing of a car from a few dimensions and colours: body, cabin, spoked wheels, steering wheel and lamps.
 // Shared by every car family (the player's cars, traffic, police), so they read as one city's cars.
 #include <array>
+#include <memory>
+#include <string>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -9,6 +11,7 @@
 namespace engine {
 class Transform;
 class Light;
+struct MeshData;
 } // namespace engine
 
 namespace content {
@@ -48,6 +51,12 @@ struct CarShapeParts {
 
 // Adds the car's parts as children of `root` (after whatever children it already has).
 CarShapeParts build_car_shape(engine::Transform* root, const CarShape& shape);
+
+// The spoked wheel of `shape` (radius, width, spokes, tyre and rim), shared by every wheel of that look.
+std::shared_ptr<const engine::MeshData> car_wheel_mesh(const CarShape& shape);
+
+// A red brake lamp at `at` on `parent`, off at first; its glass glows with its light's intensity.
+engine::Light* brake_lamp(engine::Transform* parent, const std::string& name, engine::Vector3 at);
 
 // Where wheel `index` (order as in CarShapeParts::wheels) sits on the root.
 engine::Vector3 car_wheel_position(const CarShape& shape, int index);

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/BikeBuild.h"
 #include "content/CarBuild.h"
 #include "content/CarFittings.h"
 #include "content/DataTables.h"
@@ -140,6 +141,7 @@ void build_game_scene() {
     build_game_hud(hud, player, camera);
     build_cars(player, hud);
     build_car_entry(player, hud);
+    build_bikes(player);
     build_intro(hud, player);
     build_player_controls(hud, player, camera);
     build_player_combat(hud, player, camera);

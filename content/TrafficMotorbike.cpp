@@ -3,8 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "content/BikeShapes.h"
 #include "content/TrafficLayers.h"
 #include "content/world/RoadNetwork.h"
 #include "engine/core/GameObject.h"
@@ -19,20 +18,6 @@ using namespace engine;
 namespace content {
 
 namespace {
-
-constexpr float kWheelRadius = 0.32f;
-constexpr float kWheelZ = 0.75f;  // front wheel ahead of the root, back wheel behind it
-
-// A tyre: a cylinder lying along x, so its z extent is its diameter.
-std::shared_ptr<const MeshData> wheel_mesh() {
-    static const auto mesh = [] {
-        MeshData m;
-        m.append(MeshData::cylinder(kWheelRadius, 0.12f, 16),
-                 glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)));
-        return std::make_shared<const MeshData>(std::move(m));
-    }();
-    return mesh;
-}
 
 Transform* add_part(Transform* parent, const char* name, std::shared_ptr<const MeshData> mesh, Vector3 at, Color c) {
     GameObject* part = GameObject::Create(name, parent);
@@ -57,15 +42,11 @@ Template traffic_motorbike_template() {
         box->size = {0.45f, 0.6f, 1.7f};
         box->center = {0, 0.8f, 0};
 
-        static const auto frame = shape(MeshData::box({0.3f, 0.35f, 1.4f}));
-        static const auto tank = shape(MeshData::box({0.4f, 0.25f, 0.5f}));
         static const auto torso = shape(MeshData::capsule(0.2f, 0.75f, 10, 5));
         static const auto head = shape(MeshData::sphere(0.15f, 10, 8));
         static const auto leg = shape(MeshData::capsule(0.08f, 0.7f, 8, 4));
-        add_part(r, "Frame", frame, {0, 0.6f, 0}, Color::rgba8(40, 40, 46));
-        add_part(r, "Tank", tank, {0, 0.85f, 0.25f}, Color::rgba8(180, 30, 30));
-        add_part(r, "FR", wheel_mesh(), {0, kWheelRadius, kWheelZ}, Color::rgba8(20, 20, 20));
-        add_part(r, "BR", wheel_mesh(), {0, kWheelRadius, -kWheelZ}, Color::rgba8(20, 20, 20));
+        // Flat: the driver places the wheel models from its wheel colliders.
+        build_bike_shape(r, r, {}, BikeShape{}, false);
         Transform* rider = GameObject::Create("Rider", r)->transform();
         add_part(rider, "Torso", torso, {0, 1.3f, -0.15f}, Color::rgba8(60, 90, 150));
         add_part(rider, "Head", head, {0, 1.82f, -0.05f}, Color::rgba8(224, 172, 132));

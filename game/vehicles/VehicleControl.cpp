@@ -21,6 +21,7 @@
 #include "game/vehicles/CarWheel.h"
 #include "game/vehicles/DetachObjects.h"
 #include "game/vehicles/GameControl.h"
+#include "game/vehicles/Gearbox.h"
 
 using namespace engine;
 
@@ -124,37 +125,16 @@ void VehicleControl::SetVehicle_Player(bool active) {
     enabled = false;
 }
 
-void VehicleControl::ShiftUp() {
-    const float now = Time::timeSinceLevelLoad;
-    if (now < shiftDelay || currentGear >= int(carSetting.gears.size()) - 1) return;
-    if (SM) SM->PlayVehicleSFX(SM->switchGear, 0.15f);
-    if (carSetting.automaticGear || currentGear != 0) {
-        ++currentGear;
-    } else if (NeutralGear) {
-        NeutralGear = false;
-        currentGear = 1;
-    } else {
-        NeutralGear = true;
-    }
-    shiftDelay = now + 1;
+Gearbox VehicleControl::gearbox() {
+    return Gearbox{currentGear, NeutralGear, shiftDelay, carSetting.automaticGear, int(carSetting.gears.size())};
 }
 
-void VehicleControl::ShiftDown() {
-    const float now = Time::timeSinceLevelLoad;
-    if (now < shiftDelay || (currentGear == 0 && !NeutralGear)) return;
-    if (carSetting.automaticGear) {
-        --currentGear;
-    } else if (currentGear == 0) {
-        NeutralGear = false;
-    } else if (currentGear == 1) {
-        currentGear = 0;
-        NeutralGear = true;
-    } else {
-        --currentGear;
-    }
-    currentGear = std::max(currentGear, 0);
-    shiftDelay = now + 0.1f;
+void VehicleControl::ShiftUp() {
+    if (!gearbox().ShiftUp(Time::timeSinceLevelLoad)) return;
+    if (SM) SM->PlayVehicleSFX(SM->switchGear, 0.15f);
 }
+
+void VehicleControl::ShiftDown() { gearbox().ShiftDown(Time::timeSinceLevelLoad); }
 
 // --- authoring -------------------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 
+struct Gearbox;
 class AIVehicle;
 class DetachObjects;
 class SoundManager;
@@ -148,6 +149,7 @@ public:
 
 private:
     void DetachFrom(std::vector<engine::Ref<DetachObjects>>& list, int index);
+    Gearbox gearbox();
     void ReadInput();
     void AutomaticGearbox();
     void Lights();

@@ -1,0 +1,111 @@
+#include "content/BikeBuild.h"
+
+#include "content/BikeShapes.h"
+#include "content/CarBuild.h"
+#include "content/world/WorldScenes.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/frame/Player_Stats.h"
+#include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/BikeControl_Bike.h"
+#include "game/vehicles/WheelSkidmarks.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// The vehicle table's fourth entry.
+constexpr size_t kMotorbikeIndex = 3;
+// Heavy against the rear wheel's torque, like the cars; light wheels keep little spin of their own.
+constexpr float kBikeMass = 1500;
+constexpr float kWheelMass = 150;
+constexpr float kBikeDrag = 0.04f;
+
+void build_bike(GameObject& root) {
+    root.tag = "Vehicle";
+    Transform* bike = root.transform();
+    const BikeShape s;
+    // The first child is the camera pivot the driving camera chases and the minimap follows.
+    GameObject* pivot = GameObject::Create("CameraPivot", bike);
+    pivot->transform()->set_localPosition({0, 1.0f, 0});
+    // The visual body turns about the rear tyre's contact: a wheelie lifts the nose, a lean rolls on the tyres.
+    const Vector3 bodyAt{0, 0, -s.wheelBase * 0.5f};
+    GameObject* mainBody = GameObject::Create("MainBody", bike);
+    mainBody->transform()->set_localPosition(bodyAt);
+    BikeShapeParts parts = build_bike_shape(bike, mainBody->transform(), bodyAt, s, true);
+    // The wheels' own colliders, used only when a crashed bike tumbles.
+    for (Transform* w : {parts.frontWheel, parts.backWheel}) {
+        auto* c = w->gameObject()->AddComponent<SphereCollider>();
+        c->radius = s.wheelRadius;
+        c->enabled = false;
+    }
+
+    auto* box = root.AddComponent<BoxCollider>();
+    box->size = {0.45f, 0.6f, 1.7f};
+    box->center = {0, 0.8f, 0};
+    auto* body = root.AddComponent<Rigidbody>();
+    body->mass = kBikeMass;
+    body->drag = kBikeDrag;
+    body->angularDrag = 10;
+
+    auto* ai = root.AddComponent<AIVehicle>();
+    ai->vehicleStatus = VehicleStatus::EmptyOff;
+    ai->hasNitro = true;
+
+    auto* engineSound = root.AddComponent<AudioSource>();
+    engineSound->clip = Audio::clips().get("engine_car_loop");
+    engineSound->loop = true;
+    engineSound->mute = true;
+    engineSound->spatialBlend = 1;
+    engineSound->maxDistance = 60;
+    engineSound->volume = 0.5f;
+
+    auto* bc = root.AddComponent<BikeControl_Bike>();
+    bc->bikeWheels.wheels.wheelFront = parts.frontWheel;
+    bc->bikeWheels.wheels.wheelBack = parts.backWheel;
+    bc->bikeWheels.wheels.AxleFront = parts.frontAxle;
+    bc->bikeWheels.wheels.AxleBack = parts.backAxle;
+    bc->bikeWheels.setting.Radius = s.wheelRadius;
+    bc->bikeWheels.setting.Weight = kWheelMass;
+    bc->bikeSetting.MainBody = mainBody->transform();
+    bc->bikeSetting.bikeSteer = parts.handlebar;
+    bc->bikeLights.brakeLights.emplace_back(parts.brakeLight);
+    bc->Engine_AudioSource = engineSound;
+    bc->bikeParticles.brakeParticlePerfab = smoke_template();
+    const float back = -s.wheelBase * 0.5f - 0.2f;
+    bc->bikeParticles.shiftParticle1 = flame(bike, "NitroFlame_R", {0.12f, 0.45f, back});
+    bc->bikeParticles.shiftParticle2 = flame(bike, "NitroFlame_L", {-0.12f, 0.45f, back});
+    bc->SetUP_Vehicle();
+    for (BikeControl_Bike::WheelComponent& w : bc->wheels) {
+        if (!w.collider) continue;
+        auto* marks = w.collider->gameObject()->AddComponent<WheelSkidmarks>();
+        marks->SetUP_WheelSkid();
+    }
+}
+
+} // namespace
+
+Template motorbike_template() { return Template{"Motorbike", [](GameObject& root) { build_bike(root); }}; }
+
+void build_bikes(GameObject* player) {
+    Template bike = motorbike_template();
+    if (auto* stats = player ? player->GetComponent<Player_Stats>() : nullptr) {
+        if (stats->Vehicles_.size() <= kMotorbikeIndex) stats->Vehicles_.resize(kMotorbikeIndex + 1);
+        stats->Vehicles_[kMotorbikeIndex] = bike;
+    }
+    // Behind the two parked cars, in the lane next to the spawn's sidewalk, on an unseen floor of its own.
+    const world::Pose spawn = world::player_spawn();
+    Vector3 at = spawn.position + spawn.rotation * Vector3{5.5f, 0, 26};
+    at.y = 0;
+    parking_floor(at);
+    GameObject* parked = Instantiate(bike, at + Vector3{0, 0.05f, 0}, spawn.rotation);
+    parked->name = "Parked Motorbike";
+}
+
+} // namespace content
