@@ -22,8 +22,9 @@ namespace {
 
 // The vehicle table's fourth entry.
 constexpr size_t kMotorbikeIndex = 3;
-// Heavy against the rear wheel's torque, like the cars; light wheels keep little spin of their own.
-constexpr float kBikeMass = 1500;
+// As heavy as the springs carry within their travel (half the weight on each wheel); light wheels keep little
+// spin of their own.
+constexpr float kBikeMass = 1000;
 constexpr float kWheelMass = 150;
 constexpr float kBikeDrag = 0.04f;
 
@@ -99,12 +100,13 @@ void build_bikes(GameObject* player) {
         if (stats->Vehicles_.size() <= kMotorbikeIndex) stats->Vehicles_.resize(kMotorbikeIndex + 1);
         stats->Vehicles_[kMotorbikeIndex] = bike;
     }
-    // Behind the two parked cars, in the lane next to the spawn's sidewalk, on an unseen floor of its own.
+    // Just before the two parked cars, in the lane next to the spawn's sidewalk, on an unseen floor of its own,
+    // facing away from them so it rides off clear.
     const world::Pose spawn = world::player_spawn();
-    Vector3 at = spawn.position + spawn.rotation * Vector3{5.5f, 0, 26};
+    Vector3 at = spawn.position + spawn.rotation * Vector3{5.5f, 0, 3};
     at.y = 0;
     parking_floor(at);
-    GameObject* parked = Instantiate(bike, at + Vector3{0, 0.05f, 0}, spawn.rotation);
+    GameObject* parked = Instantiate(bike, at + Vector3{0, 0.05f, 0}, spawn.rotation * Quaternion::Euler(0, 180, 0));
     parked->name = "Parked Motorbike";
 }
 

@@ -80,6 +80,12 @@ TEST_F(BikeControlTest, TemplateStandsOnTwoWheelsWithTheRearDriving) {
     }
     EXPECT_EQ(bc->transform()->GetChild(0)->gameObject()->name, "CameraPivot");
     EXPECT_FALSE(bc->NeutralGear);
+    // Parked, it stands on its springs within their travel and stays upright.
+    bc->SetVehicle_Player(false);
+    for (int i = 0; i < 100; ++i) World::get().frame(0.02f);
+    EXPECT_GT(bc->transform()->position().y, -0.2f);
+    EXPECT_LT(bc->transform()->position().y, 0.15f);
+    EXPECT_GT(bc->transform()->up().y, 0.99f);
 }
 
 TEST_F(BikeControlTest, GettingOnBrakesBothWheelsAndTheHandBrakeKeepsTheLampDark) {
