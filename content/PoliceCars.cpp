@@ -48,7 +48,7 @@ constexpr float kWheelMass = 150;
 constexpr float kCarDrag = 0.04f;
 
 UnitSpec police_car() {
-    UnitSpec u{"Police Car", {}, kCarMass, 100, 10, 1400, 6000};
+    UnitSpec u{"PoliceCar", {}, kCarMass, 100, 10, 1400, 6000};
     CarShape& s = u.shape;
     s.paint = Color::rgba8(25, 35, 80);
     s.length = 4.6f;
@@ -59,7 +59,7 @@ UnitSpec police_car() {
 }
 
 UnitSpec military_vehicle() {
-    UnitSpec u{"Military Vehicle", {}, kCarMass * 1.5f, 250, 20, 2400, 9000};
+    UnitSpec u{"MilitaryVehicle", {}, kCarMass * 1.5f, 250, 20, 2400, 9000};
     CarShape& s = u.shape;
     s.paint = Color::rgba8(75, 85, 55);
     s.glass = Color::rgba8(30, 35, 30);

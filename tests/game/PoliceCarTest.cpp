@@ -344,7 +344,7 @@ TEST_F(PoliceCarTest, FarBehindItIsPutBackUnrepairedBlownUpItIsRepaired) {
     pc->Exit_Police_Car();
     health->ReduceVehicle_Health(1000, false, false);
     frames(1);
-    EXPECT_TRUE(live("Police Car").empty());
+    EXPECT_TRUE(live("PoliceCar").empty());
 }
 
 TEST_F(PoliceCarTest, TheLevelClearingRemovesEveryCarAndOfficerInOneFrame) {
@@ -368,8 +368,8 @@ TEST_F(PoliceCarTest, TheLevelClearingRemovesEveryCarAndOfficerInOneFrame) {
     ai->isMostWanted = false;
     ai->Reset_Wanted();
     frames(1);
-    EXPECT_TRUE(live("Police Car").empty());
-    EXPECT_TRUE(live("Military Vehicle").empty());
+    EXPECT_TRUE(live("PoliceCar").empty());
+    EXPECT_TRUE(live("MilitaryVehicle").empty());
     EXPECT_TRUE(live("Police_1").empty());
     EXPECT_TRUE(live("Police_2").empty());
     EXPECT_TRUE(ai->waitingPoliceCars.empty());
