@@ -162,15 +162,18 @@ TEST_F(ProjectileTest, ABlastBlowsUpVehiclesAndKillsThePlayerInItsSphere) {
     Projectile* p = Instantiate(gun(5)->projectile, at, Quaternion::identity())->GetComponent<Projectile>();
     ASSERT_NE(p, nullptr);
     p->GetComponent<Rigidbody>()->isKinematic = true;
+    Ref<AIVehicle> nearRef(near);
     p->Explode();
     p->Explode();   // once only
-    frames(1);
+    // The blown-up car goes at the end of the frame: read it before then.
     EXPECT_TRUE(near->once) << "blown up by the blast";
+    EXPECT_FLOAT_EQ(near->currentHealth, near->maxHealth) << "the blast does not go through the damage";
+    frames(1);
+    EXPECT_FALSE(nearRef) << "a blown-up car that is neither traffic nor police is removed";
     EXPECT_TRUE(shielded->isDead) << "whatever lies between";
     EXPECT_FLOAT_EQ(shielded->currentHealth, 100 - Projectile::kBlastDamage);
     EXPECT_FLOAT_EQ(twice->currentHealth, 30000 - 2 * Projectile::kBlastDamage);
     EXPECT_FLOAT_EQ(outside->currentHealth, outside->MaxHealth);
-    EXPECT_FLOAT_EQ(near->currentHealth, near->maxHealth) << "the blast does not go through the damage";
     EXPECT_FALSE(far->once);
     EXPECT_EQ(explosions(), 1) << "the projectile's own effect; the car shows none of its own";
     EXPECT_FALSE(stats->isDead) << "the player stood outside the sphere";
