@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/frame/Player_Stats.h"
+#include "game/player/DriveVehicle.h"
+#include "game/vehicles/BikeAnimation.h"
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/BikeControl_Bike.h"
 #include "game/vehicles/WheelSkidmarks.h"
@@ -99,6 +101,10 @@ void build_bikes(GameObject* player) {
     if (auto* stats = player ? player->GetComponent<Player_Stats>() : nullptr) {
         if (stats->Vehicles_.size() <= kMotorbikeIndex) stats->Vehicles_.resize(kMotorbikeIndex + 1);
         stats->Vehicles_[kMotorbikeIndex] = bike;
+    }
+    if (player) {
+        auto* rider = player->AddComponent<BikeAnimation>();
+        rider->driveVehicle = player->GetComponent<DriveVehicle>();
     }
     // Just before the two parked cars, in the lane next to the spawn's sidewalk, on an unseen floor of its own,
     // facing away from them so it rides off clear.

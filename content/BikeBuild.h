@@ -11,7 +11,8 @@ namespace content {
 
 engine::Template motorbike_template();
 
-// The motorbike as the fourth vehicle of `Player_Stats`, and one parked by the road ahead of the spawn.
+// The rider's animation on the player, the motorbike as the fourth vehicle of `Player_Stats`, and one parked by
+// the road ahead of the spawn.
 void build_bikes(engine::GameObject* player);
 
 } // namespace content

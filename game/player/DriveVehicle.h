@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/vehicles/PlayerBikeStatus.h"
 #include "game/vehicles/PlayerCarStatus.h"
 
 class AIVehicle;
@@ -41,6 +42,7 @@ public:
     engine::Ref<GameUI> gameUI;
     engine::Ref<CharacterComponents> characterComponents;
     PlayerCarStatus playerCarStatus = PlayerCarStatus::Idle;
+    PlayerBikeStatus playerBikeStatus = PlayerBikeStatus::Idle;
     bool gettingOnCar = false;
     bool gettingOnBike = false;
     engine::Ref<engine::Animator> m_Animator;
