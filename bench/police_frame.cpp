@@ -1,7 +1,8 @@
 // The police's cost: one frame of the game scene with the big city loaded, 15 pedestrians, two stars and six
-// gunmen firing at the player from around him.
+// gunmen firing at the player from around him; and five stars with military vehicles and the helicopter.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "content/Content.h"
@@ -11,14 +12,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataDir.h"
 #include "game/player/Player_Health.h"
+#include "game/police/AI_Helicopter.h"
+#include "game/police/AI_Police.h"
 #include "game/police/AI_Shooter.h"
+#include "game/police/Police_Car.h"
 #include "game/population/AIManager.h"
 
 using namespace engine;
 
 namespace {
+
+constexpr int kVehicles = 12;
 
 void BM_PoliceFrame(benchmark::State& state) {
     Log::set_enabled(false);
@@ -57,8 +64,59 @@ void BM_PoliceFrame(benchmark::State& state) {
     std::filesystem::remove_all(DataDir::get());
 }
 
+// The chase at its heaviest: five stars with twelve military vehicles (24 seated officers) driving at the player
+// and the helicopter over him; a frame, and one physics step on its own.
+void BM_MilitaryChase(benchmark::State& state) {
+    Log::set_enabled(false);
+    DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-military");
+    World::reset();
+    SceneManager::ClearRegistry();
+    content::register_scenes();
+    SceneManager::LoadSceneNow(content::kGameScene);
+    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
+        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
+    AIManager* ai = AIManager::Instance.get();
+    ai->intro_On = false;
+    for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
+    ai->spawnRadius = 120;
+    ai->checkRadius = 6;
+    for (int i = 0; i < 35; ++i) ai->SetWanted();
+    ai->maxPolice = kVehicles;
+    for (int i = 0; i < 60 * 60 && ai->currentPolice < kVehicles; ++i) World::get().frame(1.0f / 60);
+    for (int i = 0; i < 60 * 3; ++i) World::get().frame(1.0f / 60);
+    Player_Health* health = World::get().find_first<Player_Health>();
+    int vehicles = 0, officers = 0;
+    for (Police_Car* c : World::get().find_all<Police_Car>())
+        if (c->isActiveAndEnabled()) ++vehicles;
+    for (AI_Police* p : World::get().find_all<AI_Police>())
+        if (p->isActiveAndEnabled()) ++officers;
+    const int helicopters = int(World::get().find_all<AI_Helicopter>().size());
+    PhysicsWorld& physics = PhysicsWorld::get();
+    double frame_s = 0, step_s = 0;
+    for (auto _ : state) {
+        if (health) health->currentHealth = health->maxHealth;
+        auto t0 = std::chrono::steady_clock::now();
+        World::get().frame(1.0f / 60);
+        frame_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        t0 = std::chrono::steady_clock::now();
+        physics.step();
+        step_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["vehicles"] = vehicles;
+    state.counters["officers"] = officers;
+    state.counters["helicopters"] = helicopters;
+    state.counters["frame_ms"] = frame_s / n * 1e3;
+    state.counters["physics_step_ms"] = step_s / n * 1e3;
+    World::reset();
+    std::filesystem::remove_all(DataDir::get());
+}
+
 } // namespace
 
 BENCHMARK(BM_PoliceFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MilitaryChase)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
