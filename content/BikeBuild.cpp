@@ -13,6 +13,7 @@
 #include "game/player/DriveVehicle.h"
 #include "game/vehicles/BikeAnimation.h"
 #include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/BikeControl_Bike.h"
 #include "game/vehicles/WheelSkidmarks.h"
 
@@ -90,6 +91,23 @@ void build_bike(GameObject& root) {
         auto* marks = w.collider->gameObject()->AddComponent<WheelSkidmarks>();
         marks->SetUP_WheelSkid();
     }
+
+    // What getting on needs: the handle three levels down (its first child is the get-off point, beside the
+    // bike on its left), the seat and the anchors for the rider's hands and feet.
+    auto* parts_ = root.AddComponent<BikeComponents>();
+    Transform* handles = GameObject::Create("Handles", bike)->transform();
+    Transform* side = GameObject::Create("LeftSide", handles)->transform();
+    Transform* handle = GameObject::Create("HandleTrigger", side)->transform();
+    handle->set_localPosition({-0.6f, 0.9f, 0.2f});
+    GameObject::Create("GetOffPoint", handle)->transform()->set_localPosition({-0.4f, -0.9f, 0});
+    parts_->bikeControl = bc;
+    parts_->handleTrigger = handle;
+    parts_->sitPoint = parts.seat;
+    parts_->rightHand = parts.gripRight;
+    parts_->leftHand = parts.gripLeft;
+    parts_->rightFoot = parts.footRight;
+    parts_->leftFoot = parts.footLeft;
+    parts_->myBike = bike;
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "engine/core/World.h"
 #include "game/player/DriveVehicle.h"
 #include "game/vehicles/AIVehicle.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/vehicles/BikeAnimation.h"
+#include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/BikeControl_Bike.h"
 
 using namespace engine;
@@ -131,6 +134,43 @@ TEST_F(BikeAnimationTest, SeatedPassPlacesTheHandsAndFeetByTheBikesSpeed) {
     rider->rightFootIK = 1;
     rider->ResetIK();
     EXPECT_FLOAT_EQ(rider->rightFootIK, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BikeComponentsTest, KnockedOffRiderFallsLooseAndIsGoneTenSecondsLater) {
+    World::reset();
+    GameObject* b = Instantiate(content::motorbike_template(), {0, 0.05f, 0}, Quaternion::identity());
+    auto* parts = b->GetComponent<BikeComponents>();
+    ASSERT_TRUE(parts && parts->handleTrigger && parts->sitPoint);
+    // The handle sits three levels down, so the bike is its great-grandparent; its first child is the get-off point.
+    EXPECT_EQ(parts->handleTrigger->parent()->parent()->parent(), b->transform());
+    EXPECT_EQ(parts->handleTrigger->GetChild(0)->gameObject()->name, "GetOffPoint");
+    // No rider: nothing happens.
+    parts->KnockDriver();
+
+    GameObject* rider = GameObject::Create("Rider", parts->sitPoint.get());
+    rider->AddComponent<Animator>();
+    auto* limb = rider->AddComponent<Rigidbody>();
+    limb->isKinematic = true;
+    auto* box = rider->AddComponent<BoxCollider>();
+    box->enabled = false;
+    parts->driver = rider->transform();
+    World::get().frame(0.02f);
+    parts->KnockDriver();
+    EXPECT_EQ(parts->driver.get(), nullptr);
+    EXPECT_EQ(rider->transform()->parent(), nullptr);
+    EXPECT_FALSE(rider->GetComponent<Animator>()->enabled);
+    EXPECT_FALSE(limb->isKinematic);
+    EXPECT_TRUE(box->enabled);
+    Ref<GameObject> kept(rider);
+    for (int i = 0; i < 495; ++i) World::get().frame(0.02f);
+    EXPECT_TRUE(kept);
+    for (int i = 0; i < 10; ++i) World::get().frame(0.02f);
+    EXPECT_FALSE(kept);
+    World::reset();
 }
 
 } // namespace
