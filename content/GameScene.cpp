@@ -6,6 +6,7 @@
 #include "content/DataTables.h"
 #include "content/HudBuild.h"
 #include "content/TaxiJob.h"
+#include "content/GarbageJob.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
@@ -147,6 +148,7 @@ void build_game_scene() {
     build_player_combat(hud, player, camera);
     build_taxi_job(hud);
     build_weapon_wheel_controls(hud, player);
+    build_garbage_job(hud);
 }
 
 } // namespace content

@@ -145,6 +145,7 @@ void addVoiceRecipes(RecipeBook& book) {
     addVariants(book, "taunt_police_male", 3, [](Synth& s) { return taunt(s, false, true); });
     addVariants(book, "taunt_police_female", 3, [](Synth& s) { return taunt(s, true, true); });
     book["police_announcement"] = {announcement};
+    book["loudspeaker_announcement"] = {announcement};
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
+#include "game/frame/PauseWithGame.h"
 #include "game/police/AimTurn.h"
 #include "game/police/Turret.h"
 #include "game/population/AIManager.h"
@@ -43,16 +44,7 @@ void AI_Helicopter::Update() {
     Pausing();
 }
 
-// A paused source still counts as playing, so the game's pause is undone by asking whether it is paused.
-void AI_Helicopter::Pausing() {
-    AudioSource* s = anouncement.get();
-    if (!s) return;
-    if (Time::timeScale <= 0) {
-        if (s->isPlaying() && !s->isPaused()) s->Pause();
-    } else if (s->isPaused()) {
-        s->UnPause();
-    }
-}
+void AI_Helicopter::Pausing() { pause_with_game(anouncement.get()); }
 
 void AI_Helicopter::Play_Announcement() {
     if (anouncement && !anouncement->isPlaying()) anouncement->Play();
