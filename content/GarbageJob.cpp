@@ -33,8 +33,8 @@ namespace {
 constexpr size_t kPileStride = 4;
 const Vector3 kPileTrigger{4, 3, 4};
 const Vector3 kYardTrigger{10, 4, 10};
-// The truck waits by the curb ahead of the player's spawn, past the taxis.
-constexpr float kTruckAhead = 46;
+// The truck waits by the curb behind the player's spawn, out of the way of the cars parked ahead.
+constexpr float kTruckAhead = -30;
 constexpr float kCurbLane = 5.5f;
 constexpr float kAnnouncementGap = 6;
 const Color kTruckPaint = Color::rgba8(40, 140, 70);
@@ -171,7 +171,7 @@ void build_truck() {
     for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
         if (body->color == paint) body->color = kTruckPaint;
     // The refuse box over the rear.
-    shape("RefuseBox", car->transform(), box_mesh({1.9f, 1.3f, 2.2f}), Color::rgba8(200, 200, 190), {0, 1.9f, -1.0f});
+    shape("RefuseBox", car->transform(), box_mesh({1.8f, 0.8f, 1.8f}), Color::rgba8(110, 120, 105), {0, 1.5f, -1.2f});
     GameObject* horn = GameObject::Create("Loudspeaker", car->transform());
     horn->transform()->set_localPosition({0, 2.6f, 0.4f});
     auto* speaker = horn->AddComponent<AudioSource>();
