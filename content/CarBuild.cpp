@@ -40,7 +40,7 @@ namespace content {
 namespace {
 
 // One car of the table: its look and what sets it apart on the road.
-struct CarSpec {
+struct CarRecipe {
     const char* name;
     CarShape shape;
     float mass;
@@ -59,15 +59,15 @@ constexpr float kCarMass = 6000;
 constexpr float kWheelMass = 150;
 constexpr float kCarDrag = 0.04f;
 
-CarSpec coupe() {
-    CarSpec s{"Street Coupe", {}, kCarMass, kCarDrag, false, true, true};
+CarRecipe coupe() {
+    CarRecipe s{"Street Coupe", {}, kCarMass, kCarDrag, false, true, true};
     s.shape.paint = Color::rgba8(40, 90, 190);
     s.shape.track = 1.4f;
     return s;
 }
 
-CarSpec sports() {
-    CarSpec s{"Sports Car", {}, kCarMass, kCarDrag, true, true, true};
+CarRecipe sports() {
+    CarRecipe s{"Sports Car", {}, kCarMass, kCarDrag, true, true, true};
     s.shape.paint = Color::rgba8(220, 40, 30);
     s.shape.length = 4.4f;
     s.shape.bodyHeight = 0.45f;
@@ -79,8 +79,8 @@ CarSpec sports() {
     return s;
 }
 
-CarSpec offroader() {
-    CarSpec s{"Off-Roader", {}, kCarMass, kCarDrag, false, true, true};
+CarRecipe offroader() {
+    CarRecipe s{"Off-Roader", {}, kCarMass, kCarDrag, false, true, true};
     s.shape.paint = Color::rgba8(70, 110, 60);
     s.shape.bodyLift = 0.45f;
     s.shape.bodyHeight = 0.7f;
@@ -132,7 +132,7 @@ ParticleSystem* flame(Transform* car, const char* name, Vector3 at) {
 
 namespace {
 
-void build_car(GameObject& root, const CarSpec& spec) {
+void build_car(GameObject& root, const CarRecipe& spec) {
     root.tag = "Vehicle";
     Transform* car = root.transform();
     const CarShape& s = spec.shape;
@@ -192,7 +192,7 @@ void build_car(GameObject& root, const CarSpec& spec) {
     fit_car(root, s, parts, spec.carType);
 }
 
-Template car_template(CarSpec spec) {
+Template car_template(CarRecipe spec) {
     return Template{spec.name, [spec](GameObject& root) { build_car(root, spec); }};
 }
 

@@ -41,6 +41,6 @@ std::vector<std::shared_ptr<Weapon_Info>> weapon_table() {
 std::vector<Vehicles_Info> vehicle_table() { return read_table<Vehicles_Info>("vehicles.json"); }
 std::vector<MISC_Info> consumable_table() { return read_table<MISC_Info>("consumables.json"); }
 
-std::vector<GunSpec> gun_table() { return read_table<GunSpec>("guns.json"); }
+std::vector<GunData> gun_table() { return read_table<GunData>("guns.json"); }
 
 } // namespace content

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GunSpec.h"
+#include "content/GunData.h"
 #include "game/frame/MISC_Info.h"
 #include "game/frame/Vehicles_Info.h"
 #include "game/frame/Weapon_Info.h"
@@ -16,6 +16,6 @@ std::string data_folder();
 std::vector<std::shared_ptr<Weapon_Info>> weapon_table();
 std::vector<Vehicles_Info> vehicle_table();
 std::vector<MISC_Info> consumable_table();
-std::vector<GunSpec> gun_table();
+std::vector<GunData> gun_table();
 
 } // namespace content

@@ -193,7 +193,7 @@ int world_mask() {
 }
 
 // One gun of the table, hidden in the hand until equipped.
-Gun* build_gun(const GunSpec& spec, const Weapon_Info* record, Transform* holder) {
+Gun* build_gun(const GunData& spec, const Weapon_Info* record, Transform* holder) {
     GameObject* o = GameObject::Create(spec.model, holder);
     Transform* t = o->transform();
     const Vector3 size{spec.size[0], spec.size[1], spec.size[2]};
@@ -409,8 +409,8 @@ void build_player_combat(GameObject* hud, GameObject* player, GameObject* camera
     tps->enemyLayer = 1 << kNPCLayer;
 
     Transform* holder = weapon_holder("WeaponHolder", hand, pt);
-    const std::vector<GunSpec> specs = gun_table();
-    for (const GunSpec& spec : specs) {
+    const std::vector<GunData> specs = gun_table();
+    for (const GunData& spec : specs) {
         if (spec.id < 0 || spec.id > 10) continue;
         if (tps->Guns.size() <= size_t(spec.id)) tps->Guns.resize(size_t(spec.id) + 1);
         const Weapon_Info* record =

@@ -34,7 +34,7 @@ namespace content {
 
 namespace {
 
-struct UnitSpec {
+struct UnitRecipe {
     const char* name;
     CarShape shape;
     float mass, health, crashDamage;
@@ -47,8 +47,8 @@ constexpr float kCarMass = 6000;
 constexpr float kWheelMass = 150;
 constexpr float kCarDrag = 0.04f;
 
-UnitSpec police_car() {
-    UnitSpec u{"PoliceCar", {}, kCarMass, 100, 10, 1400, 6000};
+UnitRecipe police_car() {
+    UnitRecipe u{"PoliceCar", {}, kCarMass, 100, 10, 1400, 6000};
     CarShape& s = u.shape;
     s.paint = Color::rgba8(25, 35, 80);
     s.length = 4.6f;
@@ -58,8 +58,8 @@ UnitSpec police_car() {
     return u;
 }
 
-UnitSpec military_vehicle() {
-    UnitSpec u{"MilitaryVehicle", {}, kCarMass * 1.5f, 250, 20, 2400, 9000};
+UnitRecipe military_vehicle() {
+    UnitRecipe u{"MilitaryVehicle", {}, kCarMass * 1.5f, 250, 20, 2400, 9000};
     CarShape& s = u.shape;
     s.paint = Color::rgba8(75, 85, 55);
     s.glass = Color::rgba8(30, 35, 30);
@@ -113,7 +113,7 @@ AI_Police* seated_officer(GameObject& car, const char* name, Vector3 seat, float
     return p;
 }
 
-void build_unit(GameObject& root, const UnitSpec& u, bool military) {
+void build_unit(GameObject& root, const UnitRecipe& u, bool military) {
     const CarShape& s = u.shape;
     Transform* car = root.transform();
     root.tag = "Vehicle";
@@ -219,7 +219,7 @@ void build_unit(GameObject& root, const UnitSpec& u, bool military) {
 } // namespace
 
 Template police_vehicle_template(bool military) {
-    const UnitSpec u = military ? military_vehicle() : police_car();
+    const UnitRecipe u = military ? military_vehicle() : police_car();
     return Template{u.name, [u, military](GameObject& root) { build_unit(root, u, military); }};
 }
 

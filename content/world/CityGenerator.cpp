@@ -30,7 +30,7 @@ WorldScene WorldGenerator::scene_at(const City& city, float x) const {
     return near ? city.nearScene : city.farScene;
 }
 
-void WorldGenerator::build_city(const CitySpec& spec) {
+void WorldGenerator::build_city(const CityRecipe& spec) {
     City city;
     city.name = spec.name;
     city.big = spec.cols * spec.rows >= 36;
@@ -106,7 +106,7 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
         }
 }
 
-void WorldGenerator::build_block(const CitySpec& spec, City& city, CityBlock b) {
+void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b) {
     (void)city;
     const Rect& k = b.curb;
     WorldScene s = b.scene;
@@ -132,7 +132,7 @@ void WorldGenerator::build_block(const CitySpec& spec, City& city, CityBlock b) 
     build_sidewalk_points(b, index);
 }
 
-void WorldGenerator::build_buildings(const CitySpec& spec, const Rect& lot, WorldScene scene) {
+void WorldGenerator::build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene) {
     int nx = std::max(1, int(lot.width() / 20.0f));
     int nz = std::max(1, int(lot.depth() / 20.0f));
     float pw = lot.width() / float(nx), pd = lot.depth() / float(nz);

@@ -15,7 +15,7 @@ public:
     CityLayout generate();
 
 private:
-    struct CitySpec {
+    struct CityRecipe {
         std::string name;
         int cols = 4, rows = 4;
         float oceanRoadX = 0;  // centre line of the ring road on the ocean side
@@ -28,10 +28,10 @@ private:
     };
 
     // CityGenerator.cpp
-    void build_city(const CitySpec& spec);
+    void build_city(const CityRecipe& spec);
     void build_streets(City& city, int cityIndex);
-    void build_block(const CitySpec& spec, City& city, CityBlock block);
-    void build_buildings(const CitySpec& spec, const Rect& lot, WorldScene scene);
+    void build_block(const CityRecipe& spec, City& city, CityBlock block);
+    void build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene);
     void build_park(const Rect& lot, WorldScene scene);
     void build_sidewalk_points(const CityBlock& block, int blockIndex);
     void build_outer_sidewalks(const City& city);

@@ -8,7 +8,7 @@
 
 namespace content {
 
-struct GunSpec {
+struct GunData {
     int id = 0;
     std::string model;
     std::string shots;            // the clip bank of its shot sounds
@@ -22,7 +22,7 @@ struct GunSpec {
     std::array<int, 3> color{};
 };
 
-inline void from_json(const nlohmann::json& j, GunSpec& g) {
+inline void from_json(const nlohmann::json& j, GunData& g) {
     g.id = j.value("id", 0);
     g.model = j.value("model", "");
     g.shots = j.value("shots", "");
