@@ -27,9 +27,10 @@ namespace {
 
 constexpr int kVehicles = 12;
 
-void BM_PoliceFrame(benchmark::State& state) {
+// The game scene with the big city, past its intro and the pedestrians' first fill.
+AIManager* start_city(const char* dataDir) {
     Log::set_enabled(false);
-    DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-police");
+    DataDir::set(std::filesystem::temp_directory_path() / dataDir);
     World::reset();
     SceneManager::ClearRegistry();
     content::register_scenes();
@@ -39,6 +40,11 @@ void BM_PoliceFrame(benchmark::State& state) {
     AIManager* ai = AIManager::Instance.get();
     ai->intro_On = false;
     for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
+    return ai;
+}
+
+void BM_PoliceFrame(benchmark::State& state) {
+    AIManager* ai = start_city("citygame-bench-police");
     // Eight kills at once: two stars, and the cap of that episode (6) spent on gunmen.
     ai->spawnRadius = 80;
     ai->checkRadius = 4;
@@ -67,17 +73,7 @@ void BM_PoliceFrame(benchmark::State& state) {
 // The chase at its heaviest: five stars with twelve military vehicles (24 seated officers) driving at the player
 // and the helicopter over him; a frame, and one physics step on its own.
 void BM_MilitaryChase(benchmark::State& state) {
-    Log::set_enabled(false);
-    DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-military");
-    World::reset();
-    SceneManager::ClearRegistry();
-    content::register_scenes();
-    SceneManager::LoadSceneNow(content::kGameScene);
-    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
-        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
-    AIManager* ai = AIManager::Instance.get();
-    ai->intro_On = false;
-    for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
+    AIManager* ai = start_city("citygame-bench-military");
     ai->spawnRadius = 120;
     ai->checkRadius = 6;
     for (int i = 0; i < 35; ++i) ai->SetWanted();
