@@ -1,25 +1,15 @@
 // The police's cost: one frame of the game scene with the big city loaded, 15 pedestrians, two stars and six
 // gunmen firing at the player from around him; and five stars with military vehicles and the helicopter.
-#include <benchmark/benchmark.h>
+#include "bench/GameCity.h"
 
 #include <chrono>
-#include <filesystem>
 
-#include "content/Content.h"
-#include "content/SceneIndices.h"
-#include "content/world/WorldScenes.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/DataDir.h"
 #include "game/player/Player_Health.h"
 #include "game/police/AI_Helicopter.h"
 #include "game/police/AI_Police.h"
 #include "game/police/AI_Shooter.h"
 #include "game/police/Police_Car.h"
-#include "game/population/AIManager.h"
 
 using namespace engine;
 
@@ -27,19 +17,10 @@ namespace {
 
 constexpr int kVehicles = 12;
 
-// The game scene with the big city, past its intro and the pedestrians' first fill.
+// The game scene with the big city, past the pedestrians' first fill.
 AIManager* start_city(const char* dataDir) {
-    Log::set_enabled(false);
-    DataDir::set(std::filesystem::temp_directory_path() / dataDir);
-    World::reset();
-    SceneManager::ClearRegistry();
-    content::register_scenes();
-    SceneManager::LoadSceneNow(content::kGameScene);
-    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
-        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
-    AIManager* ai = AIManager::Instance.get();
-    ai->intro_On = false;
-    for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(1.0f / 60);
+    AIManager* ai = bench::start_game_city(dataDir);
+    for (int i = 0; i < 60 * 30 && ai->once; ++i) World::get().frame(bench::kFrame);
     return ai;
 }
 
@@ -66,8 +47,7 @@ void BM_PoliceFrame(benchmark::State& state) {
     }
     state.counters["pedestrians"] = ai->currentNPC;
     state.counters["gunmen"] = firing;
-    World::reset();
-    std::filesystem::remove_all(DataDir::get());
+    bench::stop_game_city();
 }
 
 // The chase at its heaviest: five stars with twelve military vehicles (24 seated officers) driving at the player
@@ -106,8 +86,7 @@ void BM_MilitaryChase(benchmark::State& state) {
     state.counters["helicopters"] = helicopters;
     state.counters["frame_ms"] = frame_s / n * 1e3;
     state.counters["physics_step_ms"] = step_s / n * 1e3;
-    World::reset();
-    std::filesystem::remove_all(DataDir::get());
+    bench::stop_game_city();
 }
 
 } // namespace

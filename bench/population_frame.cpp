@@ -1,20 +1,15 @@
 // The pedestrian population's cost: one frame of the game scene with the big city loaded and 15, 30 or 60
 // pedestrians walking on their clips' root motion, and the navigation build of each city scene (from scratch and
 // from the tile cache).
-#include <benchmark/benchmark.h>
+#include "bench/GameCity.h"
 
-#include <filesystem>
 #include <string>
 
-#include "content/Content.h"
-#include "content/SceneIndices.h"
 #include "content/world/WorldScenes.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWorld.h"
-#include "engine/storage/DataDir.h"
 #include "game/population/AIManager.h"
 
 using namespace engine;
@@ -49,16 +44,7 @@ void BM_NavBuildCitySceneCached(benchmark::State& state) { nav_build(state, true
 
 // One frame of the game scene once the population is full, every pedestrian wandering the sidewalks on its own.
 void BM_PopulationFrame(benchmark::State& state) {
-    Log::set_enabled(false);
-    DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-population");
-    World::reset();
-    SceneManager::ClearRegistry();
-    content::register_scenes();
-    SceneManager::LoadSceneNow(content::kGameScene);
-    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
-        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
-    AIManager* ai = AIManager::Instance.get();
-    ai->intro_On = false;
+    AIManager* ai = bench::start_game_city("citygame-bench-population");
     ai->maxNPC = int(state.range(0));
     // Placed inside the leash and allowed close together, so that every pedestrian asked for is out walking
     // rather than waiting in the queue for a free spot.
@@ -70,9 +56,7 @@ void BM_PopulationFrame(benchmark::State& state) {
     for (auto _ : state) World::get().frame(1.0f / 60);
     state.counters["pedestrians"] = ai->currentNPC;
     state.counters["queued"] = double(ai->temp_NPC_List.size());
-    World::reset();
-    std::filesystem::remove_all(DataDir::get());
-    DataDir::set({});
+    bench::stop_game_city();
 }
 
 } // namespace

@@ -1,19 +1,9 @@
 // Traffic's cost in the game scene, headless with the big city loaded: one frame with 0 or 50 traffic cars driving
 // (the spawn pass held back), one physics step with them, and the spawn pass itself placing ten cars from the pool.
-#include <benchmark/benchmark.h>
+#include "bench/GameCity.h"
 
-#include <filesystem>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/SceneIndices.h"
-#include "content/world/WorldScenes.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/storage/DataDir.h"
-#include "game/population/AIManager.h"
 #include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficSystem.h"
 
@@ -21,31 +11,19 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using bench::kFrame;
 
 // The game scene past its intro with the traffic filled up to `cars`, driving for a while.
 TrafficSystem* boot(int cars) {
-    Log::set_enabled(false);
-    DataDir::set(std::filesystem::temp_directory_path() / "citygame-bench-traffic");
-    World::reset();
-    SceneManager::ClearRegistry();
-    content::register_scenes();
-    SceneManager::LoadSceneNow(content::kGameScene);
-    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
-        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
-    AIManager::Instance->intro_On = false;
+    bench::start_game_city("citygame-bench-traffic");
     TrafficSystem* ts = TrafficSystem::Instance.get();
     ts->maxVehiclesWithPlayer = cars;
     for (int i = 0; i < 60 * 30 && ts->nVehicles < cars; ++i) World::get().frame(kFrame);
-    for (int i = 0; i < 60 * 5; ++i) World::get().frame(kFrame);
+    bench::run_frames(60 * 5);
     return ts;
 }
 
-void shut_down() {
-    World::reset();
-    std::filesystem::remove_all(DataDir::get());
-    DataDir::set({});
-}
+void shut_down() { bench::stop_game_city(); }
 
 // The pass is timed apart below; without it the cars that drive off would not be replaced, so they are kept on
 // the road for the measurement.

@@ -1,0 +1,102 @@
+#pragma once
+// What the scene benchmarks share: the game scene started headless with both halves of the big city, and a timer
+// that sets a frame beside the libraries' own work for that frame (its physics steps and the navigation update
+// and crowd, run once more on their own).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "content/Content.h"
+#include "content/SceneIndices.h"
+#include "content/world/WorldScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/DataDir.h"
+#include "game/population/AIManager.h"
+
+namespace bench {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The game scene with both city halves loaded, the intro's wait for them skipped, in a data folder of its own
+// under the temporary directory. Returns the population manager.
+inline AIManager* start_game_city(const char* dataDir) {
+    using namespace engine;
+    Log::set_enabled(false);
+    DataDir::set(std::filesystem::temp_directory_path() / dataDir);
+    World::reset();
+    Random::InitState(1);
+    SceneManager::ClearRegistry();
+    content::register_scenes();
+    SceneManager::LoadSceneNow(content::kGameScene);
+    for (world::WorldScene s : {world::WorldScene::BigCity2, world::WorldScene::BigCity1})
+        SceneManager::LoadSceneNow(world::scene_build_index(s), LoadSceneMode::Additive);
+    AIManager* ai = AIManager::Instance.get();
+    ai->intro_On = false;
+    return ai;
+}
+
+inline void run_frames(int n) {
+    for (int i = 0; i < n; ++i) engine::World::get().frame(kFrame);
+}
+
+// Ends what start_game_city began and removes its data folder.
+inline void stop_game_city() {
+    using namespace engine;
+    World::reset();
+    std::filesystem::remove_all(DataDir::get());
+    DataDir::set({});
+}
+
+// Times whole frames and, beside each, the same physics steps and navigation update done again on their own
+// (which moves the world on a little: fine for a measure of cost). Reports both and their ratio.
+class FrameAgainstLibraries {
+public:
+    FrameAgainstLibraries()
+        : hook_(engine::World::get().add_hook(engine::FramePhase::PhysicsStep, [this] { ++steps_; })) {}
+    ~FrameAgainstLibraries() { engine::World::get().remove_hook(hook_); }
+    FrameAgainstLibraries(const FrameAgainstLibraries&) = delete;
+    FrameAgainstLibraries& operator=(const FrameAgainstLibraries&) = delete;
+
+    void frame(benchmark::State& state) {
+        steps_ = 0;
+        Clock::time_point t0 = Clock::now();
+        engine::World::get().frame(kFrame);
+        frame_s_ += since(t0);
+        const int taken = steps_;
+        state.PauseTiming();
+        t0 = Clock::now();
+        engine::PhysicsWorld& physics = engine::PhysicsWorld::get();
+        for (int i = 0; i < taken; ++i) physics.step();
+        engine::NavWorld& nav = engine::NavWorld::get();
+        nav.update();
+        nav.crowd().update(kFrame);
+        libraries_s_ += since(t0);
+        ++frames_;
+        state.ResumeTiming();
+    }
+
+    void report(benchmark::State& state) const {
+        const double n = frames_ > 0 ? double(frames_) : 1.0;
+        state.counters["frame_us"] = frame_s_ / n * 1e6;
+        state.counters["physics_nav_us"] = libraries_s_ / n * 1e6;
+        state.counters["ratio"] = libraries_s_ > 0 ? frame_s_ / libraries_s_ : 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+    int hook_;
+    int steps_ = 0;
+    long frames_ = 0;
+    double frame_s_ = 0, libraries_s_ = 0;
+};
+
+} // namespace bench
