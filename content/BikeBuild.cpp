@@ -15,6 +15,7 @@
 #include "game/vehicles/AIVehicle.h"
 #include "game/vehicles/BikeComponents.h"
 #include "game/vehicles/BikeControl_Bike.h"
+#include "game/vehicles/HandleTrigger.h"
 #include "game/vehicles/WheelSkidmarks.h"
 
 using namespace engine;
@@ -30,6 +31,10 @@ constexpr size_t kMotorbikeIndex = 3;
 constexpr float kBikeMass = 1000;
 constexpr float kWheelMass = 150;
 constexpr float kBikeDrag = 0.04f;
+// Where the player stands to get on, and where his feet's point sits while riding (the hips then rest on the
+// saddle, within reach of the grips and the foot rests).
+const Vector3 kHandleAt{-0.55f, 0, -0.15f};
+const Vector3 kRiderAt{0, 0, -0.1f};
 
 void build_bike(GameObject& root) {
     root.tag = "Vehicle";
@@ -92,17 +97,27 @@ void build_bike(GameObject& root) {
         marks->SetUP_WheelSkid();
     }
 
-    // What getting on needs: the handle three levels down (its first child is the get-off point, beside the
-    // bike on its left), the seat and the anchors for the rider's hands and feet.
+    // What getting on needs: the handle three levels down, standing on the ground by the bike's left and facing
+    // ahead (its first child is the get-off point, a step further out), and the rider's seat: his feet's point
+    // under the saddle, on the leaning body so he leans and lifts with it.
     auto* parts_ = root.AddComponent<BikeComponents>();
     Transform* handles = GameObject::Create("Handles", bike)->transform();
     Transform* side = GameObject::Create("LeftSide", handles)->transform();
-    Transform* handle = GameObject::Create("HandleTrigger", side)->transform();
-    handle->set_localPosition({-0.6f, 0.9f, 0.2f});
-    GameObject::Create("GetOffPoint", handle)->transform()->set_localPosition({-0.4f, -0.9f, 0});
+    GameObject* handleObj = GameObject::Create("HandleTrigger", side);
+    handleObj->tag = "HandleTrigger";
+    handleObj->AddComponent<HandleTrigger>();
+    Transform* handle = handleObj->transform();
+    handle->set_localPosition(kHandleAt);
+    auto* trigger = handleObj->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1.0f, 2, 1.4f};
+    trigger->center = {0, 1, 0};
+    GameObject::Create("GetOffPoint", handle)->transform()->set_localPosition({-0.4f, 0, 0});
+    Transform* sit = GameObject::Create("SitPoint", mainBody->transform())->transform();
+    sit->set_localPosition(kRiderAt - bodyAt);
     parts_->bikeControl = bc;
     parts_->handleTrigger = handle;
-    parts_->sitPoint = parts.seat;
+    parts_->sitPoint = sit;
     parts_->rightHand = parts.gripRight;
     parts_->leftHand = parts.gripLeft;
     parts_->rightFoot = parts.footRight;
@@ -123,6 +138,7 @@ void build_bikes(GameObject* player) {
     if (player) {
         auto* rider = player->AddComponent<BikeAnimation>();
         rider->driveVehicle = player->GetComponent<DriveVehicle>();
+        if (rider->driveVehicle) rider->driveVehicle->bikeAnimation = rider;
     }
     // Just before the two parked cars, in the lane next to the spawn's sidewalk, on an unseen floor of its own,
     // facing away from them so it rides off clear.

@@ -64,6 +64,7 @@ AnimatorControllerPtr player_animator_controller() {
         land.AddTransition("Locomotion").ExitTime(0.8f).Duration(0.15f);
         add_combat_states(*c);
         add_car_states(*c);
+        add_bike_states(*c);
         return AnimatorControllerPtr(c);
     }();
     return shared;

@@ -33,6 +33,14 @@ void add_combat_states(engine::AnimatorController& c);
 constexpr std::string_view kCarStatePrefix = "Car_";
 void add_car_states(engine::AnimatorController& c);
 
+// The states of getting on, riding and getting off a motorbike (after the car states, whose parameters they
+// share); the jump-off and swim-out play the last.
+constexpr const char* kBikeGetOnState = "Bike_GetOn";
+constexpr const char* kBikeRideState = "Bike_Ride";
+constexpr const char* kBikeGetOffState = "Bike_GetOff";
+constexpr const char* kBikeNullState = "Bike_Null";
+void add_bike_states(engine::AnimatorController& c);
+
 // Gives the player object (named "Player", under a scene with "Main Camera") everything it needs on foot.
 void build_player_on_foot(engine::GameObject* player);
 

@@ -60,6 +60,16 @@ struct HumanoidClips {
     static AnimationClipPtr CarCloseDoor();
     static AnimationClipPtr CarSit();
     static AnimationClipPtr CarGetOut();
+    // Riding a motorbike, in place: getting on from its left (the right leg swung over the seat), sitting at
+    // a stop with the left foot down, riding with both feet up, leaning into a curve, standing on the rests in
+    // the air, and getting off to the left. Seated, the hips sit this far below their standing height.
+    static constexpr float kBikeHipsDrop = 0.02f;
+    static AnimationClipPtr BikeGetOn();
+    static AnimationClipPtr BikeStop();
+    static AnimationClipPtr BikeRide();
+    static AnimationClipPtr BikeLean(bool right);
+    static AnimationClipPtr BikeAir();
+    static AnimationClipPtr BikeGetOff();
     // An officer leaving the back of a police car from the seated pose: 0 climbs down, 1 hops down.
     static AnimationClipPtr NpcGetOut(int type);
     static constexpr float kNpcGetOutLength = 2;

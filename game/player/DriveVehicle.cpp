@@ -12,10 +12,12 @@
 #include "game/frame/GameUI.h"
 #include "game/frame/SoundManager.h"
 #include "game/player/CharacterComponents.h"
+#include "game/player/DriveVehicleSteps.h"
 #include "game/player/RagDoll.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/population/AIManager.h"
 #include "game/vehicles/AIVehicle.h"
+#include "game/vehicles/BikeAnimation.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/GameControl.h"
 #include "game/vehicles/VehicleCamera.h"
@@ -23,38 +25,26 @@
 
 using namespace engine;
 
+using namespace drive_steps;
+
 namespace {
 
 // Walking to the handle, into the seat and back out, units a second; turning at the handle, degrees a second.
-constexpr float kWalkIn = 3;
 constexpr float kWalkOut = 2;
-constexpr float kTurnAtHandle = 250;
 constexpr float kOpenDoorTurn = 200;
 constexpr float kDoorTurn = 250;
 constexpr float kFlungDoorTurn = 350;
 const Vector3 kFlungDoor{0, -55, 0};
-constexpr float kSinkingDamping = 2.5f;
-
-bool simple() { return !GameControl::manager || GameControl::manager->controlMode == ControlMode::simple; }
-
-void show_get_in(bool shown) {
-    if (GameControl* gc = GameControl::manager.get())
-        if (gc->getInVehicle) gc->getInVehicle->SetActive(shown);
-}
 
 void play(ClipPtr SoundManager::*clip) {
     if (SoundManager* sm = SoundManager::Instance.get()) sm->PlayVehicleSFX(sm->*clip, 1);
-}
-
-void upright(Transform* t) {
-    const Vector3 e = t->eulerAngles();
-    t->set_rotation(Quaternion::Euler(0, e.y, 0));
 }
 
 } // namespace
 
 void DriveVehicle::Start() {
     m_Animator = GetComponent<Animator>();
+    if (!bikeAnimation) bikeAnimation = GetComponent<BikeAnimation>();
     // The driving camera is registered with the manager as the scene is built.
     if (!vehicleCamera && AIManager::Instance) vehicleCamera = AIManager::Instance->vehicleCamera;
     if (repair_Kit) repair_Kit->interactable = false;
@@ -73,10 +63,15 @@ void DriveVehicle::OnTriggerStay(Collider& other) {
     show_get_in(true);
     const bool wanted = simple() ? Input::GetKey("F") : GameControl::driving;
     if (!wanted) return;
-    Transform* up = other.transform()->parent();
+    if (!TakeCar(other.transform()) && !TakeBike(other.transform())) return;
+    show_get_in(false);
+}
+
+bool DriveVehicle::TakeCar(Transform* handle) {
+    Transform* up = handle->parent();
     Transform* grand = up ? up->parent() : nullptr;
     CarComponents* car = grand ? grand->gameObject()->GetComponent<CarComponents>() : nullptr;
-    if (!car) return;
+    if (!car) return false;
     carComponents = car;
     m_AIVehicle = car->GetComponent<AIVehicle>();
     m_VehicleControl = car->GetComponent<VehicleControl>();
@@ -89,7 +84,7 @@ void DriveVehicle::OnTriggerStay(Collider& other) {
     sitPoint = car->sitPoint;
     gettingOnCar = true;
     gettingOnBike = false;
-    show_get_in(false);
+    return true;
 }
 
 void DriveVehicle::OnTriggerExit(Collider& other) {
@@ -98,6 +93,7 @@ void DriveVehicle::OnTriggerExit(Collider& other) {
 
 void DriveVehicle::Update() {
     if (gettingOnCar) GetinCar();
+    else if (gettingOnBike) GetinBike();
 }
 
 float DriveVehicle::NormalizedTime() const {
@@ -135,11 +131,8 @@ void DriveVehicle::GetinCar() {
         if (me->parent() != sitPoint.get()) me->SetParent(sitPoint.get());
         if (m_Animator) m_Animator->SetFloat(carTypeHash_, carComponents->carType);
         if (!handleTrigger) return;
-        me->set_position(Vector3::MoveTowards(me->position(), handleTrigger->position(), kWalkIn * Time::deltaTime));
-        me->set_rotation(Quaternion::RotateTowards(me->rotation(), handleTrigger->rotation(), kTurnAtHandle * Time::deltaTime));
-        const bool there = (me->position() - handleTrigger->position()).sqrMagnitude() < 1e-10f;
-        const bool turned = std::fabs(Quaternion::Dot(me->rotation(), handleTrigger->rotation())) > 0.999999f;
-        if (there && turned) {
+        step_toward(me, *handleTrigger, kWalkIn, kTurnAtHandle, Time::deltaTime);
+        if (reached(*me, *handleTrigger)) {
             Advance(PlayerCarStatus::OpenDoor);
             if (m_Animator) m_Animator->SetBool(driveCarHash_, true);
             play(&SoundManager::openDoor);
@@ -170,7 +163,7 @@ void DriveVehicle::GetinCar() {
         if (!isDriving) { Seat(); return; }
         if (nt < 1) return;
         ExitTest();
-        if (playerCarStatus == PlayerCarStatus::Sit) WaterTest();
+        if (playerCarStatus == PlayerCarStatus::Sit) WaterTest(true);
         return;
     case PlayerCarStatus::OutCar:
         isDriving = false;
@@ -196,23 +189,26 @@ void DriveVehicle::GetinCar() {
 }
 
 void DriveVehicle::Seat() {
-    if (playerCam) playerCam->SetActive(false);
-    if (characterComponents && characterComponents->thirdPersonController)
-        characterComponents->thirdPersonController->ResetCamera();
-    if (VehicleCamera* cam = vehicleCamera.get()) {
-        const CameraViewSetting& s = carComponents->cameraViewSetting;
-        cam->cameraSwitchView = s.cameraViews;
-        cam->distance = s.distance;
-        cam->height = s.height;
-        cam->Angle = s.Angle;
-        Transform* root = handleTrigger ? handleTrigger->root() : carComponents->transform();
-        cam->target = root->childCount() > 0 ? root->GetChild(0) : root;
-        cam->gameObject()->SetActive(true);
-    }
+    DrivingCamera(carComponents->cameraViewSetting);
     transform()->set_localPosition({});
     if (m_VehicleControl) m_VehicleControl->SetVehicle_Player(true);
     if (gameUI) gameUI->ShowVehicle_UI(true, m_AIVehicle.get());
     isDriving = true;
+}
+
+void DriveVehicle::DrivingCamera(const CameraViewSetting& s) {
+    if (playerCam) playerCam->SetActive(false);
+    if (characterComponents && characterComponents->thirdPersonController)
+        characterComponents->thirdPersonController->ResetCamera();
+    VehicleCamera* cam = vehicleCamera.get();
+    if (!cam) return;
+    cam->cameraSwitchView = s.cameraViews;
+    cam->distance = s.distance;
+    cam->height = s.height;
+    cam->Angle = s.Angle;
+    Transform* root = handleTrigger ? handleTrigger->root() : m_AIVehicle ? m_AIVehicle->transform() : transform();
+    cam->target = root->childCount() > 0 ? root->GetChild(0) : root;
+    cam->gameObject()->SetActive(true);
 }
 
 void DriveVehicle::ExitTest() {
@@ -224,10 +220,10 @@ void DriveVehicle::ExitTest() {
     play(&SoundManager::openDoor);
 }
 
-void DriveVehicle::WaterTest() {
+void DriveVehicle::WaterTest(bool isCar) {
     const float y = transform()->position().y;
     if (VehicleCamera* cam = vehicleCamera.get()) cam->BottomClamp = y > kLowCameraHeight ? cam->bottom_Clamp : kLowCameraClamp;
-    if (y <= kLowCameraHeight && y < kSwimOutHeight) Swim_Out(true);
+    if (y <= kLowCameraHeight && y < kSwimOutHeight) Swim_Out(isCar);
 }
 
 void DriveVehicle::FinishGetOut() {
@@ -265,8 +261,17 @@ void DriveVehicle::JumpOut() {
 }
 
 void DriveVehicle::FinishJump() {
-    OnFootCamera();
     gettingOnCar = false;
+    BackOnFoot();
+    playerCarStatus = PlayerCarStatus::Idle;
+    if (m_Animator) m_Animator->SetBool(driveCarHash_, false);
+    if (m_VehicleControl) m_VehicleControl->SetVehicle_Player(false);
+    ChangeMiniMap_Target(true);
+}
+
+// What every jump out ends with, once the ragdoll starts getting up.
+void DriveVehicle::BackOnFoot() {
+    OnFootCamera();
     if (CharacterComponents* cc = characterComponents.get()) {
         if (cc->thirdPersonController) cc->thirdPersonController->enabled = true;
         if (cc->myCollider) cc->myCollider->enabled = true;
@@ -278,10 +283,6 @@ void DriveVehicle::FinishJump() {
     if (ai && ai->isWanted && m_AIVehicle) m_AIVehicle->Rename_Tag(true);
     if (ai) ai->playerIsDriving = false;
     upright(transform());
-    playerCarStatus = PlayerCarStatus::Idle;
-    if (m_Animator) m_Animator->SetBool(driveCarHash_, false);
-    if (m_VehicleControl) m_VehicleControl->SetVehicle_Player(false);
-    ChangeMiniMap_Target(true);
 }
 
 void DriveVehicle::OnFootCamera() {
@@ -297,7 +298,10 @@ void DriveVehicle::Swim_Out(bool isCar) {
     if (handleTrigger) handleTrigger->gameObject()->SetActive(false);
     isDriving = false;
     GameControl::driving = false;
-    if (!isCar) return;
+    if (!isCar) {
+        SwimOffBike();
+        return;
+    }
     if (!NoDoor()) TurnDoor(door.get(), kFlungDoor, kFlungDoorTurn);
     if (vehicleCamera) vehicleCamera->isJumpingCar = true;
     transform()->SetParent(nullptr);
@@ -376,6 +380,7 @@ void DriveVehicle::jumpComponentsStatus(bool active) {
 void DriveVehicle::reflect(Reflect& r) {
     r.field("isDriving", isDriving);
     r.field("playerCarStatus", playerCarStatus);
+    r.field("playerBikeStatus", playerBikeStatus);
     r.field("gettingOnCar", gettingOnCar);
     r.field("gettingOnBike", gettingOnBike);
     r.field("car_jumpForce", car_jumpForce);

@@ -1,8 +1,9 @@
 #pragma once
-// Getting in and out of cars: a held F (or the get-in button) at a door handle starts an animated sequence
-// (walk to the handle, open the door, throw the driver out, sit, close the door); F again gets out, or jumps out
-// as a ragdoll at speed; a car sunk under the water line is swum out of. Switches the player between the on-foot
-// and the driving components, cameras and HUD.
+// Getting in and out of cars and on and off motorbikes: a held F (or the get-in button) at a handle starts an
+// animated sequence (walk to the handle, open the door, throw the driver out, sit, close the door; or swing onto
+// the bike); F again gets out, or jumps out as a ragdoll at speed, as does a motorbike crash; a vehicle sunk under
+// the water line is swum out of. Switches the player between the on-foot and the driving components, cameras and
+// HUD.
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,10 +12,14 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/vehicles/CameraViewSetting.h"
 #include "game/vehicles/PlayerBikeStatus.h"
 #include "game/vehicles/PlayerCarStatus.h"
 
 class AIVehicle;
+class BikeAnimation;
+class BikeComponents;
+class BikeControl_Bike;
 class CarComponents;
 class CharacterComponents;
 class GameUI;
@@ -47,8 +52,11 @@ public:
     bool gettingOnBike = false;
     engine::Ref<engine::Animator> m_Animator;
     engine::Ref<CarComponents> carComponents;
+    engine::Ref<BikeComponents> bikeComponents;
+    engine::Ref<BikeAnimation> bikeAnimation;
     engine::Ref<AIVehicle> m_AIVehicle;
     engine::Ref<VehicleControl> m_VehicleControl;
+    engine::Ref<BikeControl_Bike> m_BikeControl;
     engine::Ref<engine::Transform> handleTrigger;
     engine::Ref<engine::Transform> door;
     engine::Ref<engine::Transform> sitPoint;
@@ -77,12 +85,24 @@ public:
     void reflect(engine::Reflect& r) override;
 
 private:
+    bool TakeCar(engine::Transform* handle);
+    bool TakeBike(engine::Transform* handle);
     void GetinCar();
+    void GetinBike();
+    void AdvanceBike(PlayerBikeStatus step);
+    void SeatOnBike();
+    void BikeExitTest();
+    void FinishGetOff();
+    void JumpOffBike();
+    void FinishBikeJump();
+    void SwimOffBike();
+    void DrivingCamera(const CameraViewSetting& s);
+    void BackOnFoot();
     void Advance(PlayerCarStatus step);
     float NormalizedTime() const;
     void Seat();
     void ExitTest();
-    void WaterTest();
+    void WaterTest(bool isCar);
     void FinishGetOut();
     void JumpOut();
     void FinishJump();
