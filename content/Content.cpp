@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/DeliveryJobs.h"
 #include "content/DesktopKeys.h"
 #include "content/KeptObjects.h"
 #include "content/SceneIndices.h"
@@ -11,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/WindowPresenter.h"
 #include "game/frame/SceneLoader.h"
+#include "game/jobs/Food_Delivery_System.h"
+#include "game/jobs/Package_Delivery_System.h"
 #include "game/jobs/Taxi_System.h"
 
 namespace content {
@@ -23,6 +26,8 @@ void register_scenes() {
     SceneManager::Register(kSettingsScene, "Settings", build_settings_scene);
     SceneManager::Register(kGameScene, "Game", build_game_scene);
     SceneManager::Register(kTaxiSystemScene, Taxi_System::kSceneName, build_taxi_system_scene);
+    SceneManager::Register(kFoodDeliveryScene, Food_Delivery_System::kSceneName, build_food_delivery_scene);
+    SceneManager::Register(kPackageDeliveryScene, Package_Delivery_System::kSceneName, build_package_delivery_scene);
     world::register_scenes();
 }
 

@@ -7,6 +7,7 @@
 #include "content/HudBuild.h"
 #include "content/TaxiJob.h"
 #include "content/GarbageJob.h"
+#include "content/DeliveryJobs.h"
 #include "content/MenuLayout.h"
 #include "content/PlayerBuild.h"
 #include "content/PlayerCombat.h"
@@ -149,6 +150,7 @@ void build_game_scene() {
     build_taxi_job(hud);
     build_weapon_wheel_controls(hud, player);
     build_garbage_job(hud);
+    build_delivery_jobs(hud);
 }
 
 } // namespace content

@@ -5,6 +5,7 @@
 
 #include "content/CarBuild.h"
 #include "content/MenuLayout.h"
+#include "content/ModelParts.h"
 #include "content/UiBuild.h"
 #include "content/world/WorldScenes.h"
 #include "engine/audio/Audio.h"
@@ -40,20 +41,6 @@ constexpr float kAnnouncementGap = 6;
 const Color kTruckPaint = Color::rgba8(40, 140, 70);
 const Color kBarBack{0.08f, 0.09f, 0.12f, 0.85f};
 
-std::shared_ptr<const MeshData> box_mesh(Vector3 size) {
-    return std::make_shared<const MeshData>(MeshData::box({size.x, size.y, size.z}));
-}
-
-GameObject* shape(const std::string& name, Transform* parent, std::shared_ptr<const MeshData> mesh, Color color,
-                  Vector3 at) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->set_localPosition(at);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = color;
-    return o;
-}
-
 } // namespace
 
 Template garbage_pile_template() {
@@ -63,13 +50,13 @@ Template garbage_pile_template() {
                 Transform* t = root.transform();
                 const Color bag = Color::rgba8(35, 35, 40);
                 const Color bin = Color::rgba8(50, 110, 60);
-                GameObject* bags = shape("Bags", t, box_mesh({1.2f, 0.6f, 0.9f}), bag, {0, 0.3f, 0});
-                shape("Bag", bags->transform(), box_mesh({0.6f, 0.5f, 0.6f}), bag, {0.3f, 0.5f, 0.1f});
-                GameObject* bins = shape("Bins", t, box_mesh({0.7f, 1.1f, 0.7f}), bin, {-0.4f, 0.55f, 0});
-                shape("Bin", bins->transform(), box_mesh({0.7f, 1.1f, 0.7f}), bin, {0.8f, 0, 0});
-                shape("Boxes", t, box_mesh({1.0f, 0.8f, 1.0f}), Color::rgba8(150, 110, 70), {0, 0.4f, 0});
+                GameObject* bags = model_part("Bags", t, box_mesh({1.2f, 0.6f, 0.9f}), bag, {0, 0.3f, 0});
+                model_part("Bag", bags->transform(), box_mesh({0.6f, 0.5f, 0.6f}), bag, {0.3f, 0.5f, 0.1f});
+                GameObject* bins = model_part("Bins", t, box_mesh({0.7f, 1.1f, 0.7f}), bin, {-0.4f, 0.55f, 0});
+                model_part("Bin", bins->transform(), box_mesh({0.7f, 1.1f, 0.7f}), bin, {0.8f, 0, 0});
+                model_part("Boxes", t, box_mesh({1.0f, 0.8f, 1.0f}), Color::rgba8(150, 110, 70), {0, 0.4f, 0});
                 for (int i = 0; i < 3; ++i) t->GetChild(i)->gameObject()->SetActive(false);
-                GameObject* marker = shape("Marker", t, std::make_shared<const MeshData>(MeshData::cylinder(1.8f, 0.06f, 24)),
+                GameObject* marker = model_part("Marker", t, std::make_shared<const MeshData>(MeshData::cylinder(1.8f, 0.06f, 24)),
                                            Color{0.3f, 0.9f, 0.3f, 0.55f}, {0, 0.03f, 0});
                 marker->SetActive(false);
                 auto* box = root.AddComponent<BoxCollider>();
@@ -113,7 +100,7 @@ Transform* build_dump_yards() {
             at.y = 0;
             y->transform()->set_position(at);
         }
-        shape("Pad", y->transform(), std::make_shared<const MeshData>(MeshData::cylinder(kYardTrigger.x / 2, 0.06f, 32)),
+        model_part("Pad", y->transform(), std::make_shared<const MeshData>(MeshData::cylinder(kYardTrigger.x / 2, 0.06f, 32)),
               Color{0.9f, 0.6f, 0.1f, 0.5f}, {0, 0.03f, 0});
         auto* box = y->AddComponent<BoxCollider>();
         box->isTrigger = true;
@@ -171,7 +158,7 @@ void build_truck() {
     for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
         if (body->color == paint) body->color = kTruckPaint;
     // The refuse box over the rear.
-    shape("RefuseBox", car->transform(), box_mesh({1.8f, 0.8f, 1.8f}), Color::rgba8(110, 120, 105), {0, 1.5f, -1.2f});
+    model_part("RefuseBox", car->transform(), box_mesh({1.8f, 0.8f, 1.8f}), Color::rgba8(110, 120, 105), {0, 1.5f, -1.2f});
     GameObject* horn = GameObject::Create("Loudspeaker", car->transform());
     horn->transform()->set_localPosition({0, 2.6f, 0.4f});
     auto* speaker = horn->AddComponent<AudioSource>();

@@ -7,6 +7,9 @@ constexpr int kSettingsScene = 2;
 constexpr int kGameScene = 3;
 // The taxi job's system and points, loaded over the game scene by name.
 constexpr int kTaxiSystemScene = 20;
+// The food and package jobs' systems and points.
+constexpr int kFoodDeliveryScene = 21;
+constexpr int kPackageDeliveryScene = 22;
 // The shop's vehicle turntable, loaded over the shop.
 constexpr int kShopVehiclesScene = 24;
 } // namespace content

@@ -49,13 +49,13 @@ std::shared_ptr<const MeshData> marker_mesh() {
 
 } // namespace
 
-TaxiPoints taxi_points() {
+TaxiPoints curb_points(size_t stride, size_t offset) {
     TaxiPoints out;
     const world::CityLayout& l = world::layout();
     const float fromWalk = world::CityLayout::kSidewalkWidth / 2 + kRoadInset;
     for (int city : {0, 1}) {
         const std::vector<world::SidewalkPoint> walk = l.sidewalkPointsOf(city);
-        for (size_t i = 0; i < walk.size(); i += kSidewalkStride) {
+        for (size_t i = offset; i < walk.size(); i += stride) {
             const world::SidewalkPoint& s = walk[i];
             Vector3 at = s.position + s.toCurb * fromWalk;
             at.y = 0;
@@ -69,12 +69,11 @@ TaxiPoints taxi_points() {
     return out;
 }
 
-void build_taxi_system_scene() {
-    GameObject* root = GameObject::Create("Taxi_System");
-    auto* sys = root->AddComponent<Taxi_System>();
-    const TaxiPoints pts = taxi_points();
+TaxiPoints taxi_points() { return curb_points(kSidewalkStride, 0); }
+
+void build_job_points(Transform* parent, const TaxiPoints& pts, const std::string& prefix) {
     for (size_t i = 0; i < pts.points.size(); ++i) {
-        GameObject* p = GameObject::Create("TaxiPoint_" + std::to_string(i), root->transform());
+        GameObject* p = GameObject::Create(prefix + std::to_string(i), parent);
         p->tag = Service_Vehicle::kPointTag;
         p->layer = 2;   // never in the way of the wheels' and camera's rays
         p->transform()->SetPositionAndRotation(pts.points[i].position, pts.points[i].rotation);
@@ -84,18 +83,28 @@ void build_taxi_system_scene() {
         box->center = {0, kPointTrigger.y / 2, 0};
         p->SetActive(false);
     }
+}
+
+Transform* job_marker(const std::string& name, Color color) {
+    GameObject* marker = GameObject::Create(name);
+    auto* r = marker->AddComponent<MeshRenderer>();
+    r->mesh = marker_mesh();
+    r->color = color;
+    marker->SetActive(false);
+    return marker->transform();
+}
+
+void build_taxi_system_scene() {
+    GameObject* root = GameObject::Create("Taxi_System");
+    auto* sys = root->AddComponent<Taxi_System>();
+    const TaxiPoints pts = taxi_points();
+    build_job_points(root->transform(), pts, "TaxiPoint_");
     sys->noOfDestinations = int(pts.points.size());
     sys->noOf_BigCity_sourcePoint = pts.bigCity;
     sys->minRide_Dist = kMinRideDistance;
     sys->NPCs_Rider = {npc_template("NPC_Pedestrian", Color::rgba8(200, 150, 40), 0),
                        npc_template("NPC_Pedestrian", Color::rgba8(90, 90, 200), 1)};
-
-    GameObject* marker = GameObject::Create("Destination_Particles");
-    auto* r = marker->AddComponent<MeshRenderer>();
-    r->mesh = marker_mesh();
-    r->color = Color{1.0f, 0.85f, 0.1f, 0.55f};
-    marker->SetActive(false);
-    sys->destination_Particles = marker->transform();
+    sys->destination_Particles = job_marker("Destination_Particles", Color{1.0f, 0.85f, 0.1f, 0.55f});
 }
 
 namespace {

@@ -1,11 +1,15 @@
 #pragma once
 // The taxi job's content: the "_Taxi System" scene with its taxi points, the HUD's job buttons and the taxis.
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "content/world/CityLayout.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 namespace content {
@@ -20,6 +24,13 @@ struct TaxiPoints {
     int bigCity = 0;
 };
 TaxiPoints taxi_points();
+// Job points made the same way from every `stride`-th sidewalk point of each city, starting at `offset`.
+TaxiPoints curb_points(size_t stride, size_t offset);
+// The points as children of `parent` named `prefix` and the index: tagged "dest_point", a trigger each,
+// inactive.
+void build_job_points(engine::Transform* parent, const TaxiPoints& pts, const std::string& prefix);
+// A job's marker ring on the active point (off).
+engine::Transform* job_marker(const std::string& name, engine::Color color);
 
 // The "_Taxi System" scene's builder.
 void build_taxi_system_scene();

@@ -4,9 +4,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/frame/Player_Stats.h"
 #include "game/frame/PopUp_Text.h"
 #include "game/frame/SceneLoader.h"
+#include "game/frame/Waypoint_Indicator.h"
 #include "game/population/AIManager.h"
 
 using namespace engine;
@@ -74,4 +77,55 @@ void Job_System::Cancel_Unload() { cancel_invoke("UnloadService"); }
 
 void Job_System::Unload_Scene(const std::string& name) {
     if (SceneManager::IsLoaded(name)) SceneManager::UnloadSceneAsync(name);
+}
+
+void Job_System::Pay(int amount) {
+    if (Player_Stats::Instance) Player_Stats::Instance->Reward_Money(amount);
+    if (PopUp_Text::Instance) PopUp_Text::Instance->RewardMessagePopUp("+ " + std::to_string(amount));
+}
+
+void Job_System::Show_Point(Waypoint_Indicator* indicator, Transform* marker, Ref<Transform>& target, Transform* point) {
+    target = point;
+    if (indicator) {
+        indicator->ChangeTarget(point);
+        indicator->enabled = true;
+        indicator->Enable_WayPoint_Indicator(true);
+    }
+    point->gameObject()->SetActive(true);
+    if (marker) {
+        marker->set_position(point->position());
+        marker->gameObject()->SetActive(true);
+    }
+    if (AIManager* ai = AIManager::Instance.get(); ai && ai->Cancel_Button) ai->Cancel_Button->SetActive(true);
+}
+
+void Job_System::Move_Point(Waypoint_Indicator* indicator, Transform* marker, Ref<Transform>& target, Transform* next) {
+    if (target) target->gameObject()->SetActive(false);
+    target = next;
+    if (indicator) indicator->ChangeTarget(next);
+    next->gameObject()->SetActive(true);
+    if (marker) marker->set_position(next->position());
+    if (AIManager::Instance) AIManager::Instance->Disable_All_ServiceButtons();
+}
+
+void Job_System::Hide_Point(Waypoint_Indicator* indicator, Transform* marker, Transform* target) {
+    if (indicator) {
+        indicator->Enable_WayPoint_Indicator(false);
+        indicator->enabled = false;
+    }
+    if (target) target->gameObject()->SetActive(false);
+    if (marker) marker->gameObject()->SetActive(false);
+    if (AIManager::Instance) AIManager::Instance->Disable_All_ServiceButtons();
+}
+
+void Job_System::Point_Contact(bool inside, bool atDestination) {
+    AIManager* ai = AIManager::Instance.get();
+    if (!ai) return;
+    if (inside) {
+        const Ref<GameObject>& b = atDestination ? ai->End_Button : ai->Start_Button;
+        if (b) b->SetActive(true);
+        return;
+    }
+    if (ai->End_Button) ai->End_Button->SetActive(false);
+    if (ai->Start_Button) ai->Start_Button->SetActive(false);
 }

@@ -5,7 +5,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
+
+class Waypoint_Indicator;
+namespace engine {
+class Transform;
+}
 
 class Job_System : public engine::Component {
 public:
@@ -22,6 +28,9 @@ public:
     bool fadePending() const { return fading_; }
     // The current job's number; any reset or cancel moves it on.
     int currentJob() const { return job_; }
+
+    // Pay by distance: distance times cost per unit, truncated toward zero.
+    static int Fare(float distance, float costPerDist) { return int(distance * costPerDist); }
 
     // The first live component of that class name: systems of other scenes found without their headers.
     static engine::Component* Find_Loaded(const char* typeName);
@@ -43,6 +52,19 @@ protected:
     // "UnloadService" after the registry's delay, or cancelled on re-entry.
     void Schedule_Unload();
     void Cancel_Unload();
+    // The job's first point: the target, the indicator switched on toward it, the point and the marker on it,
+    // Cancel shown.
+    static void Show_Point(Waypoint_Indicator* indicator, engine::Transform* marker,
+                           engine::Ref<engine::Transform>& target, engine::Transform* point);
+    // The next point: the old one off, the target, the indicator and the marker moved on, the buttons hidden.
+    static void Move_Point(Waypoint_Indicator* indicator, engine::Transform* marker,
+                           engine::Ref<engine::Transform>& target, engine::Transform* next);
+    // The indicator switched off, the target and the marker off, the buttons hidden.
+    static void Hide_Point(Waypoint_Indicator* indicator, engine::Transform* marker, engine::Transform* target);
+    // A point's contact: End (at a destination) or Start shown inside, both hidden on leaving.
+    static void Point_Contact(bool inside, bool atDestination);
+    // Money into the wallet (saved at once) and "+ " with the amount.
+    static void Pay(int amount);
     // The job's scene, by name, unloaded if loaded.
     static void Unload_Scene(const std::string& name);
 

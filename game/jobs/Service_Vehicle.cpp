@@ -1,6 +1,7 @@
 #include "game/jobs/Service_Vehicle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "game/jobs/Job_System.h"
 
 using namespace engine;
@@ -24,4 +25,8 @@ void Service_Vehicle::Update() { Contract_Rule(); }
 void Service_Vehicle::Relay(Collider& other, bool active) {
     if (!isActiveAndEnabled() || !other.gameObject()->CompareTag(kPointTag)) return;
     Reached(active);
+}
+
+void Service_Vehicle::Load_Job_Scene(const char* scene) {
+    if (!SceneManager::IsLoaded(scene)) SceneManager::LoadSceneAsync(scene, LoadSceneMode::Additive);
 }

@@ -17,6 +17,20 @@ public:
     void OnTriggerExit(engine::Collider& other) override { Relay(other, false); }
 
 protected:
+    // With no system bound: takes the registered one, or else loads the job's scene (once) and reports false:
+    // the system binds this vehicle and offers when that scene starts.
+    template <class System>
+    static bool Bind_Registered(engine::Ref<System>& bound, System* registered, const char* scene) {
+        if (bound) return true;
+        if (!registered) {
+            Load_Job_Scene(scene);
+            return false;
+        }
+        bound = registered;
+        return true;
+    }
+    static void Load_Job_Scene(const char* scene);
+
     // Entry once the contract rule let the component stay on.
     virtual void Entered() = 0;
     // A job point's contact, only while on.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Random.h"
-#include "game/frame/Player_Stats.h"
 #include "game/frame/PopUp_Text.h"
 #include "game/frame/Waypoint_Indicator.h"
 #include "game/jobs/Taxi_Vehicle.h"
@@ -12,16 +11,6 @@
 #include "game/population/AI_Pedestrian.h"
 
 using namespace engine;
-
-namespace {
-
-void show(const Ref<GameObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-} // namespace
-
-int Taxi_System::Fare(float distance, float cost) { return int(distance * cost); }
 
 Transform* Taxi_System::point(int index) const {
     return index >= 0 && index < transform()->childCount() ? transform()->GetChild(index) : nullptr;
@@ -59,18 +48,7 @@ void Taxi_System::Accept_Ride() {
     Transform* pickup = point(DrawPoint(from, to));
     if (pickup && targetDestination == pickup) pickup = point(DrawPoint(from, to));
     if (!pickup) return;
-    targetDestination = pickup;
-    if (waypoint_Indicator) {
-        waypoint_Indicator->ChangeTarget(pickup);
-        waypoint_Indicator->enabled = true;
-        waypoint_Indicator->Enable_WayPoint_Indicator(true);
-    }
-    pickup->gameObject()->SetActive(true);
-    if (destination_Particles) {
-        destination_Particles->set_position(pickup->position());
-        destination_Particles->gameObject()->SetActive(true);
-    }
-    if (ai) show(ai->Cancel_Button, true);
+    Show_Point(waypoint_Indicator.get(), destination_Particles.get(), targetDestination, pickup);
 
     if (NPCs_Rider.empty()) return;
     const Template& rider = NPCs_Rider[size_t(Random::Range(0, int(NPCs_Rider.size())))];
@@ -108,13 +86,8 @@ void Taxi_System::Update() {
     const float d = Vector3::Distance(candidate->position(), targetDestination->position());
     if (d <= minRide_Dist) return;
     isSettingDestination = false;
-    targetDestination->gameObject()->SetActive(false);
-    targetDestination = candidate;
-    if (waypoint_Indicator) waypoint_Indicator->ChangeTarget(candidate);
-    candidate->gameObject()->SetActive(true);
-    if (destination_Particles) destination_Particles->set_position(candidate->position());
     isRidingTaxi = true;
-    if (AIManager::Instance) AIManager::Instance->Disable_All_ServiceButtons();
+    Move_Point(waypoint_Indicator.get(), destination_Particles.get(), targetDestination, candidate);
     ride_Distance = d;
 }
 
@@ -141,9 +114,7 @@ void Taxi_System::End_theRide() {
 }
 
 void Taxi_System::Reward_Fare_Money() {
-    const int fare = Fare(ride_Distance, costPerDist);
-    if (Player_Stats::Instance) Player_Stats::Instance->Reward_Money(fare);
-    if (PopUp_Text::Instance) PopUp_Text::Instance->RewardMessagePopUp("+ " + std::to_string(fare));
+    Pay(Fare(ride_Distance, costPerDist));
 }
 
 void Taxi_System::DestroyRider() {
@@ -159,27 +130,12 @@ void Taxi_System::Cancel_Ride() {
 
 void Taxi_System::Reset_Ride() {
     Next_Job();
-    if (waypoint_Indicator) {
-        waypoint_Indicator->Enable_WayPoint_Indicator(false);
-        waypoint_Indicator->enabled = false;
-    }
-    if (targetDestination) targetDestination->gameObject()->SetActive(false);
-    if (destination_Particles) destination_Particles->gameObject()->SetActive(false);
     isRidingTaxi = false;
     isSettingDestination = false;
-    if (AIManager::Instance) AIManager::Instance->Disable_All_ServiceButtons();
+    Hide_Point(waypoint_Indicator.get(), destination_Particles.get(), targetDestination.get());
 }
 
-void Taxi_System::Reached_Dest_Point(bool active) {
-    AIManager* ai = AIManager::Instance.get();
-    if (!ai) return;
-    if (active) {
-        show(isRidingTaxi ? ai->End_Button : ai->Start_Button, true);
-    } else {
-        show(ai->End_Button, false);
-        show(ai->Start_Button, false);
-    }
-}
+void Taxi_System::Reached_Dest_Point(bool active) { Point_Contact(active, isRidingTaxi); }
 
 void Taxi_System::Start_Vehicle() {
     if (PopUp_Text::Instance) PopUp_Text::Instance->RewardMessagePopUp("Taxi Service Active");

@@ -53,9 +53,6 @@ public:
     void UnloadService() override;
     void Set_Rider_SitPoint(engine::Transform* pos);
 
-    // The fare of a ride: distance times cost, truncated toward zero.
-    static int Fare(float distance, float costPerDist);
-
     void reflect(engine::Reflect& r) override;
 
 private:

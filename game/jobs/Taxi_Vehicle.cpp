@@ -1,6 +1,5 @@
 #include "game/jobs/Taxi_Vehicle.h"
 
-#include "engine/core/SceneManager.h"
 #include "game/jobs/Taxi_System.h"
 #include "game/population/AIManager.h"
 
@@ -8,17 +7,8 @@ using namespace engine;
 
 void Taxi_Vehicle::Entered() {
     InitializeVehicle();
-    if (!taxi_System) {
-        AIManager* ai = AIManager::Instance.get();
-        if (!ai || !ai->taxi_System) {
-            // The system binds this vehicle and offers when its scene starts.
-            if (!SceneManager::IsLoaded(Taxi_System::kSceneName))
-                SceneManager::LoadSceneAsync(Taxi_System::kSceneName, LoadSceneMode::Additive);
-            return;
-        }
-        taxi_System = ai->taxi_System;
-    }
-    Start__Vehicle();
+    AIManager* ai = AIManager::Instance.get();
+    if (Bind_Registered(taxi_System, ai ? ai->taxi_System.get() : nullptr, Taxi_System::kSceneName)) Start__Vehicle();
 }
 
 void Taxi_Vehicle::InitializeVehicle() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "NpcTestScene.h"
+#include "JobTestScene.h"
 #include "content/TaxiJob.h"
 #include "content/UiBuild.h"
 #include "engine/core/Reflect.h"
@@ -41,40 +41,12 @@ class Package_Delivery_System : public Food_Delivery_System {};
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-int frames_for(float seconds) { return int(seconds / kFrame) + 2; }
-
-struct TaxiJobTest : NpcTestScene {
-    GameObject* hud = nullptr;
+struct TaxiJobTest : JobTestScene {
     Taxi_Vehicle* taxi = nullptr;
-    CanvasGroup* curtain = nullptr;
 
-    void SetUp() override {
-        NpcTestScene::SetUp();
-        SaveFile::reload();
-        SceneManager::ClearRegistry();
-        PopUp_Text::Instance = nullptr;
-        Player_Stats::Instance = nullptr;
-        SceneLoader::Instance = nullptr;
-    }
-
-    // The street with the HUD's job buttons, pop-up lines, curtain, indicator, stats and one taxi (off).
+    // The street with one taxi (off).
     void make_street() {
-        make(300, [this] {
-            hud = content::make_canvas("HUD", 10);
-            content::build_job_buttons(hud);
-            auto* popup = GameObject::Create("PopUp_Text", hud->transform())->AddComponent<PopUp_Text>();
-            popup->rewardText = content::make_text("Reward", hud->transform(), "");
-            popup->warningText = content::make_text("Warning", hud->transform(), "");
-            GameObject* loader = content::make_canvas("SceneLoader", 100);
-            loader->AddComponent<SceneLoader>()->canvasGroup = curtain = loader->AddComponent<CanvasGroup>();
-            curtain->alpha = 0;
-            curtain->blocksRaycasts = false;
-            auto* wi = GameObject::Create("Waypoint_Indicator")->AddComponent<Waypoint_Indicator>();
-            wi->player = player->transform();
-            ai->waypoint_Indicator = wi;
-            ai->timeToUnload_Service = 10;
-            player->AddComponent<Player_Stats>();
+        make_job_street([this] {
             GameObject* car = GameObject::Create("Taxi");
             car->transform()->set_position({0, 0.5f, 8});
             taxi = car->AddComponent<Taxi_Vehicle>();
@@ -118,14 +90,6 @@ struct TaxiJobTest : NpcTestScene {
         frames(3);
         return ai->taxi_System.get();
     }
-    bool visible(const Ref<GameObject>& b) const { return b && b->activeSelf(); }
-    std::string caption(const Ref<GameObject>& b) const {
-        return b->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text;
-    }
-    std::string reward() const { return PopUp_Text::Instance->rewardText->text; }
-    std::string warning() const { return PopUp_Text::Instance->warningText->text; }
-    void wait_offer() { frames(frames_for(Job_System::kOfferWaitMax)); }
-    void fade_to_black() { frames(frames_for(Job_System::kFadeDuration)); }
 };
 
 TEST_F(TaxiJobTest, CaptionsFollowTheJobKindOnEachButtonsFirstChild) {
