@@ -26,21 +26,27 @@ using namespace engine;
 
 namespace {
 
-// CAR_MASS, CAR_DRAG and CAR_WHEEL_MASS override the templates' body and wheels, for trying values before writing them down.
+float env(const char* name, float otherwise) {
+    const char* v = std::getenv(name);
+    return v ? std::strtof(v, nullptr) : otherwise;
+}
+
+// CAR_MASS, CAR_DRAG, CAR_WHEEL_MASS, CAR_SPRING and CAR_DAMPER override the templates' body, wheels and
+// suspension, for trying values before writing them down.
 Template with_overrides(Template car) {
-    const char* mass = std::getenv("CAR_MASS");
-    const char* drag = std::getenv("CAR_DRAG");
-    const char* wheel = std::getenv("CAR_WHEEL_MASS");
-    if (!mass && !drag && !wheel) return car;
-    const float m = mass ? std::strtof(mass, nullptr) : 0, d = drag ? std::strtof(drag, nullptr) : -1;
-    const float w = wheel ? std::strtof(wheel, nullptr) : 0;
-    return Template{car.name, [build = car.build, m, d, w](GameObject& root) {
+    const float m = env("CAR_MASS", 0), d = env("CAR_DRAG", -1), w = env("CAR_WHEEL_MASS", 0);
+    const float spring = env("CAR_SPRING", 0), damper = env("CAR_DAMPER", 0);
+    if (m <= 0 && d < 0 && w <= 0 && spring <= 0 && damper <= 0) return car;
+    return Template{car.name, [build = car.build, m, d, w, spring, damper](GameObject& root) {
                         build(root);
                         auto* body = root.GetComponent<Rigidbody>();
                         if (m > 0) body->mass = m;
                         if (d >= 0) body->drag = d;
-                        if (w > 0)
-                            for (auto* c : root.GetComponentsInChildren<WheelCollider>()) c->mass = w;
+                        for (auto* c : root.GetComponentsInChildren<WheelCollider>()) {
+                            if (w > 0) c->mass = w;
+                            if (spring > 0) c->suspensionSpring.spring = spring;
+                            if (damper > 0) c->suspensionSpring.damper = damper;
+                        }
                     }};
 }
 
@@ -51,7 +57,9 @@ void print_figures() {
         std::printf("%s\n  top %.1f  0-100 %.2f s  true 100 km/h %.2f s  up-shifts at", car.name.c_str(), f.topSpeed,
                     f.zeroTo100, f.zeroToTrue100);
         for (float s : f.upShifts) std::printf(" %.1f", s);
-        std::printf("\n  off the straight line at full throttle: %.2f degrees", f.headingDrift);
+        std::printf("\n  a minute at full throttle: %.2f degrees off the straight line, pitch %.2f degrees, body on the "
+                    "road in %d frames, %.0f health lost",
+                    f.headingDrift, f.pitch, f.bodyTouches, f.healthLost);
         std::printf("\n  stop from 100: pedal %.1f m (slip %.3f), hand brake %.1f m\n", f.stopPedal,
                     f.straightBrakeSlip, f.stopHandBrake);
         std::printf("  slide 0.4/0.5/0.6 at 40: %.2f %.2f %.2f g, at 80: %.2f %.2f %.2f g\n", f.slideG40[0],

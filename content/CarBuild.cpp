@@ -15,8 +15,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -132,6 +134,15 @@ ParticleSystem* flame(Transform* car, const char* name, Vector3 at) {
 
 namespace {
 
+// The centre of mass sits below the road (a low centre keeps the car on its wheels), so tyre forces pushing at
+// the road would pitch the nose down under throttle and lift it under braking, loading one axle past its
+// travel. Pushing at the centre's height, they move the car without tipping it.
+float tyre_force_height(const VehicleControl& vc, const WheelCollider& w) {
+    const float restTravel = w.suspensionDistance * (1 - Mathf::Clamp01(w.suspensionSpring.targetPosition));
+    const float restContact = w.transform()->localPosition().y + w.center.y - restTravel - w.radius;
+    return vc.carSetting.shiftCentre.y - restContact;
+}
+
 void build_car(GameObject& root, const CarRecipe& spec) {
     root.tag = "Vehicle";
     Transform* car = root.transform();
@@ -186,6 +197,7 @@ void build_car(GameObject& root, const CarRecipe& spec) {
     vc->SetAuto_Front_Wheel();
     for (VehicleControl::WheelComponent& w : vc->wheels) {
         if (!w.collider) continue;
+        w.collider->forceAppPointDistance = tyre_force_height(*vc, *w.collider);
         auto* marks = w.collider->gameObject()->AddComponent<WheelSkidmarks>();
         marks->SetUP_WheelSkid();
     }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -25,14 +26,37 @@ namespace content {
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr float kStripLength = 3000;
+// Long enough for a minute at the top speed.
+constexpr float kStripLength = 5000;
+constexpr float kStripWidth = 3000;
+
+// Counts the frames in which the car's own colliders touch the strip.
+class StripContacts : public Component {
+public:
+    Collider* strip = nullptr;
+    int frames = 0;
+    void OnCollisionEnter(const Collision& c) override { count(c); }
+    void OnCollisionStay(const Collision& c) override { count(c); }
+
+private:
+    long long lastFrame = -1;
+    void count(const Collision& c) {
+        if (c.collider != strip || Time::frameCount == lastFrame) return;
+        lastFrame = Time::frameCount;
+        ++frames;
+    }
+};
 
 struct Run {
     VehicleControl* vc = nullptr;
     Rigidbody* body = nullptr;
+    AIVehicle* health = nullptr;
+    StripContacts* contacts = nullptr;
     float t = 0;
 
-    explicit Run(const Template& car, float slopeDegrees = 0) {
+    // Damage is left out unless asked for: a run that ends in a crash must not wreck the car or leave its
+    // loose parts lying under its wheels.
+    explicit Run(const Template& car, float slopeDegrees = 0, bool damage = false) {
         World::reset();
         Log::set_enabled(false);
         Input::Reset();
@@ -40,17 +64,21 @@ struct Run {
         GameObject* ground = GameObject::Create("Strip");
         ground->transform()->set_rotation(Quaternion::Euler(-slopeDegrees, 0, 0));
         ground->transform()->set_position(ground->transform()->rotation() * Vector3{0, -0.5f, kStripLength * 0.5f - 50});
-        ground->AddComponent<BoxCollider>()->size = {kStripLength, 1, kStripLength};
+        auto* strip = ground->AddComponent<BoxCollider>();
+        strip->size = {kStripWidth, 1, kStripLength};
         GameObject* gc = GameObject::Create("GameControl");
         gc->AddComponent<GameControl>()->controlMode = ControlMode::touch;
         Vector3 at = ground->transform()->rotation() * Vector3{0, 0.05f, 0};
         GameObject* o = Instantiate(car, at, ground->transform()->rotation());
         vc = o->GetComponent<VehicleControl>();
-        // The strip measures the drive: a body scraping it at top speed must neither wreck the car mid-run
-        // nor leave its loose parts swinging on it or lying under its wheels.
-        if (auto* health = o->GetComponent<AIVehicle>()) health->crashDamage = 0;
-        vc->frontDetachs.clear();
-        vc->backDetachs.clear();
+        health = o->GetComponent<AIVehicle>();
+        if (!damage) {
+            if (health) health->crashDamage = 0;
+            vc->frontDetachs.clear();
+            vc->backDetachs.clear();
+        }
+        contacts = o->AddComponent<StripContacts>();
+        contacts->strip = strip;
         body = o->GetComponent<Rigidbody>();
         frames(50);   // settle on the springs, parked
     }
@@ -106,14 +134,22 @@ struct Run {
     }
 };
 
+// A minute of full throttle from a standstill, with the car's own crash damage.
 void accelerate(const Template& car, CarTuningFigures& f) {
-    Run r(car);
+    Run r(car, 0, true);
     r.drive();
     GameControl::accelFwd = 1;
     int gear = r.vc->currentGear;
     const float start = r.t;
+    const int touchedBefore = r.contacts->frames;
+    const float healthBefore = r.health ? r.health->currentHealth : 0;
+    const Ref<VehicleControl> alive = r.vc;
     while (r.t - start < 60) {
         r.frames(1);
+        if (!alive) {   // crashed until it blew up
+            f.healthLost = healthBefore;
+            return;
+        }
         if (r.vc->currentGear > gear && gear >= 1) f.upShifts.push_back(r.speed());
         gear = r.vc->currentGear;
         if (f.zeroTo100 == 0 && r.speed() >= 100) f.zeroTo100 = r.t - start;
@@ -122,7 +158,10 @@ void accelerate(const Template& car, CarTuningFigures& f) {
         if (r.grounded()) f.topSpeed = std::max(f.topSpeed, r.speed());
         const Vector3 heading = r.vc->transform()->forward();
         f.headingDrift = std::max(f.headingDrift, Vector3::Angle({heading.x, 0, heading.z}, Vector3::forward()));
+        f.pitch = std::max(f.pitch, std::abs(std::asin(Mathf::Clamp(heading.y, -1.0f, 1.0f))) * Mathf::Rad2Deg);
     }
+    f.bodyTouches = r.contacts->frames - touchedBefore;
+    if (r.health) f.healthLost = healthBefore - r.health->currentHealth;
 }
 
 void braking(const Template& car, CarTuningFigures& f) {

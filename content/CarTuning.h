@@ -10,6 +10,9 @@ namespace content {
 struct CarTuningFigures {
     float topSpeed = 0;             // highest HUD speed on all four wheels in a minute of full throttle
     float headingDrift = 0;         // largest turn (degrees) off the straight line in that minute, wheel centred
+    float pitch = 0;                // largest nose-up or nose-down tilt (degrees) in that minute
+    int bodyTouches = 0;            // frames of that minute in which the body touched the strip
+    float healthLost = 0;           // crash damage the car took in that minute
     float zeroTo100 = 0;            // seconds to HUD speed 100
     float zeroToTrue100 = 0;        // seconds to a true 100 km/h
     std::vector<float> upShifts;    // HUD speed at each up-shift from first gear

@@ -29,4 +29,17 @@ TEST(CarTuningTest, EveryCarKeepsItsBands) {
     }
 }
 
+// Driven hard on a flat road a car sits level on its springs: its body never meets the road, so it takes no
+// crash damage from it.
+TEST(CarTuningTest, AMinuteAtFullThrottleKeepsTheBodyOffTheRoad) {
+    for (const engine::Template& car : content::car_templates()) {
+        SCOPED_TRACE(car.name);
+        const content::CarTuningFigures f = content::measure_car(car);
+        EXPECT_GE(f.topSpeed, 200) << "the minute reached the top speed";
+        EXPECT_EQ(f.bodyTouches, 0);
+        EXPECT_EQ(f.healthLost, 0);
+        EXPECT_LT(f.pitch, 1.5f);
+    }
+}
+
 } // namespace
