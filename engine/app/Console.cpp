@@ -275,6 +275,10 @@ Console& Console::get() {
     return c;
 }
 
+GameObject* Console::find_object(const std::string& path) {
+    return path.size() > 1 && path[0] == '/' ? find_object_by_path(path) : nullptr;
+}
+
 void Console::add_root(const std::string& name, std::function<Component*()> find) { roots_[name] = std::move(find); }
 
 // Resolution shared by read, write and call. For Save and Prefs, `json_out` is used instead of a node.

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 
 class Console {
 public:
@@ -30,6 +31,10 @@ public:
     bool read(const std::string& path, Value& out, std::string& error);
     bool write(const std::string& path, const Value& v, std::string& error);
     bool call(const std::string& path, const std::vector<Value>& args, Value& result, std::string& error);
+
+    // The object an object path ("/Root/Child") names, as the commands find it: the first active match, else the
+    // first inactive one; null when none.
+    static GameObject* find_object(const std::string& path);
 
     static std::vector<std::string> split_words(const std::string& line, std::string& error);
     static Value parse_value(const std::string& word);

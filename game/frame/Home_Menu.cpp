@@ -11,6 +11,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/math/Mathf.h"
+#include "game/frame/SavedMoney.h"
 #include "game/frame/SceneCalls.h"
 #include "game/frame/SceneLoader.h"
 
@@ -27,7 +28,7 @@ void Home_Menu::Awake() {
         SaveFile::DeleteFile();
         Prefs::SetInt("data", 1);
     }
-    if (!SaveFile::KeyExists("money")) SaveFile::Save("money", defaultMoney);
+    if (!SaveFile::KeyExists("money")) saved_money::Save(0, defaultMoney, "starting money");
     Audio::SetMasterVolume(Prefs::GetFloat("volume", 1));
     Log::set_enabled(false);
 }
@@ -87,9 +88,10 @@ void Home_Menu::Give_Reward_Money() {
     if (button_Disable_Timer) button_Disable_Timer->EnableButtonTimer();
     int money = defaultMoney;
     SaveFile::Load("money", money);
+    int before = money;
     money = Mathf::AddSaturated(money, rewardAD_Money);
     if (moneyText) moneyText->text = std::to_string(money);
-    SaveFile::Save("money", money);
+    saved_money::Save(before, money, "advertisement reward");
     PlayButtonClick_2();
     PopUp_Text("Reward +" + std::to_string(rewardAD_Money));
 }

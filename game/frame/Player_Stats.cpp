@@ -8,6 +8,7 @@
 #include "game/combat/Shooter_Controller_3rd_Person.h"
 #include "game/combat/Weapon_Wheel.h"
 #include "game/frame/PopUp_Text.h"
+#include "game/frame/SavedMoney.h"
 #include "game/frame/SceneLoader.h"
 #include "game/frame/SoundManager.h"
 #include "game/player/ThirdPersonController.h"
@@ -79,16 +80,18 @@ void Player_Stats::TurnMarkerWithPlayer() {
 }
 
 void Player_Stats::Reward_Money(int amount) {
+    int before = money;
     money = Mathf::AddSaturated(money, amount);
     ShowMoney();
     if (rewardCollected) rewardCollected->Play();
-    SaveFile::Save("money", money);
+    saved_money::Save(before, money, "reward");
 }
 
 void Player_Stats::DeductMoney(int amount) {
+    int before = money;
     money = Mathf::SubtractSaturated(money, amount);
     ShowMoney();
-    SaveFile::Save("money", money);
+    saved_money::Save(before, money, "deduction");
 }
 
 bool Player_Stats::EnoughMoney(int amount) {

@@ -17,6 +17,10 @@ void Revive::OnEnable() {
     ShowTimer();
 }
 
+void Revive::OnDisable() {
+    if (destroying()) Time::timeScale = 1;
+}
+
 void Revive::Update() {
     // Real time: the game itself stands still meanwhile.
     timer -= Time::unscaledDeltaTime;

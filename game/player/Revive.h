@@ -17,6 +17,9 @@ public:
     float timer = 4;
 
     void OnEnable() override;
+    // An offer taken away with its scene (the fade to the menu or a restart ran on) gives the game its time back,
+    // or the next scene would stand still.
+    void OnDisable() override;
     void Update() override;
 
     void Pay_To_Revive(int amount);

@@ -9,6 +9,7 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/Slider.h"
 #include "game/frame/Player_Stats.h"
+#include "game/frame/SavedMoney.h"
 #include "game/shop/Actions.h"
 #include "game/shop/Clipcast_Ads.h"
 #include "game/shop/Vehicle_Models.h"
@@ -258,8 +259,9 @@ bool Shop_System::pay(int price, bool owned) {
         Play_ButtonClick_1();
         return false;
     }
+    int before = money;
     money -= price;
-    SaveFile::Save("money", money);
+    saved_money::Save(before, money, "purchase");
     show_money();
     return true;
 }
@@ -305,8 +307,9 @@ void Shop_System::BuyAmmo() {
         return;
     }
     Play_ButtonClick_2();
+    int before = money;
     money -= w.ammoPrice;
-    SaveFile::Save("money", money);
+    saved_money::Save(before, money, "ammunition");
     show_money();
     w.ammo = Mathf::AddSaturated(w.ammo, w.clip);
     save_weapons();
@@ -329,8 +332,9 @@ void Shop_System::DeliverVehicle() {
         PopUp_Text("Insufficient Money");
         return;
     }
+    int before = money;
     money -= v.deliverPrice;
-    SaveFile::Save("money", money);
+    saved_money::Save(before, money, "vehicle delivery");
     show_money();
     player_Stats->DeliverVehicle(current, money);
 }
