@@ -34,6 +34,7 @@ constexpr float kTruckAhead = -50;
 constexpr float kCurbLane = 5.5f;
 const Color kVanPaint = Color::rgba8(200, 50, 40);
 const Color kTruckPaint = Color::rgba8(50, 90, 170);
+constexpr float kBedLength = 1.6f;
 
 // A job scene's root with its system, its source and drop sets under it, and the marker.
 template <class System>
@@ -120,14 +121,15 @@ void build_packages(Transform* holder) {
 
 void build_box_truck() {
     GameObject* car = job_car(2, kTruckAhead, "Delivery_Truck", kTruckPaint);
-    // A flatbed with low sides over the rear, the packages standing on it.
+    // A flatbed with low sides behind the cabin, reaching past the body, the packages standing on it where the
+    // chase camera sees them.
     const Color rail = Color::rgba8(90, 90, 95);
-    GameObject* bed = model_part("Flatbed", car->transform(), box_mesh({1.9f, 0.12f, 2.0f}), rail, {0, 1.2f, -1.2f});
-    model_part("Side_L", bed->transform(), box_mesh({0.08f, 0.35f, 2.0f}), rail, {-0.93f, 0.2f, 0});
-    model_part("Side_R", bed->transform(), box_mesh({0.08f, 0.35f, 2.0f}), rail, {0.93f, 0.2f, 0});
-    model_part("Tailgate", bed->transform(), box_mesh({1.9f, 0.35f, 0.08f}), rail, {0, 0.2f, -0.97f});
+    GameObject* bed = model_part("Flatbed", car->transform(), box_mesh({1.9f, 0.12f, kBedLength}), rail, {0, 1.2f, -2.2f});
+    model_part("Side_L", bed->transform(), box_mesh({0.08f, 0.35f, kBedLength}), rail, {-0.93f, 0.2f, 0});
+    model_part("Side_R", bed->transform(), box_mesh({0.08f, 0.35f, kBedLength}), rail, {0.93f, 0.2f, 0});
+    model_part("Tailgate", bed->transform(), box_mesh({1.9f, 0.35f, 0.08f}), rail, {0, 0.2f, -kBedLength / 2 + 0.04f});
     GameObject* holder = GameObject::Create("PackageParent", bed->transform());
-    holder->transform()->set_localPosition({0, 0.06f, 0});
+    holder->transform()->set_localPosition({0, 0.06f, 0.05f});
     build_packages(holder->transform());
     auto* job = car->AddComponent<Package_Vehicle>();
     job->PackageParent = holder->transform();
