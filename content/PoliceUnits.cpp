@@ -275,7 +275,8 @@ void build_police(GameObject* player, GameObject* hud) {
     constexpr float kStar = 34, kGap = 40;
     Image* panel = make_image("WantedStars", hud->transform(), Color{0, 0, 0, 0.35f});
     panel->raycastTarget = false;
-    place(panel->gameObject(), {0.5f, 1}, {0, -85}, {5 * kGap + 16, kStar + 12});
+    // Below the weapon's name and ammunition along the top edge.
+    place(panel->gameObject(), {0.5f, 1}, {0, -130}, {5 * kGap + 16, kStar + 12});
     for (int i = 0; i < 5; ++i) {
         Vector2 at{(float(i) - 2) * kGap, 0};
         star("Slot" + std::to_string(i), panel->transform(), at, kStar, Color{0.3f, 0.3f, 0.3f, 0.8f});
@@ -287,7 +288,7 @@ void build_police(GameObject* player, GameObject* hud) {
     ai->wantedStars = panel->gameObject();
 
     Text* banner = make_text("MostWanted", hud->transform(), "MOST WANTED", 40, Color::rgba8(255, 60, 40));
-    place(banner->gameObject(), {0.5f, 1}, {0, -135}, {400, 50});
+    place(banner->gameObject(), {0.5f, 1}, {0, -180}, {400, 50});
     banner->gameObject()->SetActive(false);
     ai->MostWanted = banner->gameObject();
 }

@@ -141,8 +141,11 @@ void build_taxis() {
         auto* r = sign->AddComponent<MeshRenderer>();
         r->mesh = std::make_shared<const MeshData>(MeshData::box({0.7f, 0.25f, 0.3f}));
         r->color = Color::white();
+        // Behind the driver and as low as his seat, so the seated rider's head stays under the roof.
+        Transform* driverSeat = car->transform()->Find("SitPoint");
+        const float seatY = driverSeat ? driverSeat->localPosition().y : 0.f;
         GameObject* seat = GameObject::Create("RiderSitPoint", car->transform());
-        seat->transform()->set_localPosition({0.45f, 0.35f, -0.6f});
+        seat->transform()->set_localPosition({0.45f, seatY, -0.6f});
         auto* taxi = car->AddComponent<Taxi_Vehicle>();
         taxi->riderSitPoint = seat->transform();
         taxi->enabled = false;

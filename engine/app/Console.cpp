@@ -330,6 +330,12 @@ static bool resolve(const std::map<std::string, std::function<Component*()>>& ro
         else { error = "no Time field '" + n + "'"; return false; }
         return true;
     }
+    if (head == "App") {
+        // A quit asked for by the game (a Quit button) stops the frames; the script can still check it.
+        if (segs.size() != 1 || segs[0].name != "quitting") { error = "App has one field, quitting"; return false; }
+        r.node = std::make_unique<reflect_detail::ConstNode>(Value(App::get().quitting()));
+        return true;
+    }
     if (head == "Scene") {
         if (segs.size() != 1) { error = "Scene needs one field"; return false; }
         if (segs[0].name == "active") {
