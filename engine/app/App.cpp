@@ -46,7 +46,11 @@ std::string App::usage() const {
         "  --scene INDEX|NAME    start in this scene instead of the home scene\n"
         "  --screenshot FILE     save the last frame as PNG when the program ends\n"
         "  --help                this text\n";
-    for (auto& [name, help] : gameOptions) u += "  --" + name + " VALUE  " + help + "\n";
+    constexpr size_t kHelpColumn = 22;   // where the built-in options' texts start
+    for (auto& [name, help] : gameOptions) {
+        const std::string flag = "--" + name + " VALUE";
+        u += "  " + flag + std::string(flag.size() < kHelpColumn ? kHelpColumn - flag.size() : 2, ' ') + help + "\n";
+    }
     return u;
 }
 
