@@ -26,7 +26,10 @@ void set_label(Text* t, std::string s, Color c) {
 
 void GameUI::Update() {
     if (Vehicle_UI && Vehicle_UI->activeSelf()) UpdateGauges();
-    if (Input::GetKeyDown("Escape")) {
+    // Under the shop or the settings the HUD is switched off: a pause panel opened there would be found still
+    // showing over the running game once the overlay closes.
+    const bool hudShown = !Main_UI || Main_UI->enabled;
+    if (hudShown && Input::GetKeyDown("Escape")) {
         if (Pause_UI) Pause_UI->SetActive(true);
         PauseGame(0);
     }

@@ -141,7 +141,7 @@ TEST_F(GameUITest, NitroControlsFollowTheVehicleAndStayWithoutOne) {
     EXPECT_FALSE(ui->Player_UI->activeSelf());
 }
 
-TEST_F(GameUITest, TheBackKeyPausesAgainEvenWhilePaused) {
+TEST_F(GameUITest, TheBackKeyPausesAgainEvenWhilePausedButNotUnderAnOverlay) {
     Input::Reset();
     int hook = World::get().add_hook(FramePhase::Input, [] { Input::BeginFrame(); });
     auto press_back = [] {
@@ -161,6 +161,13 @@ TEST_F(GameUITest, TheBackKeyPausesAgainEvenWhilePaused) {
     EXPECT_EQ(Time::timeScale, 0);
     ui->PauseGame(1);
     EXPECT_EQ(Time::timeScale, 1);
+    // An overlay (the shop, the settings) has the HUD switched off: the key opens nothing under it.
+    ui->Pause_UI->SetActive(false);
+    ui->Main_UI->enabled = false;
+    press_back();
+    EXPECT_FALSE(ui->Pause_UI->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1);
+    ui->Main_UI->enabled = true;
     World::get().remove_hook(hook);
     Input::Reset();
 }
