@@ -1,4 +1,5 @@
 #include "content/CarShapes.h"
+#include "content/SharedMeshes.h"
 
 #include <map>
 #include <memory>
@@ -68,10 +69,7 @@ MeshPtr car_wheel_mesh(const CarShape& s) {
 
 namespace {
 
-MeshPtr box_mesh(glm::vec3 size) {
-    static std::map<std::tuple<float, float, float>, MeshPtr> cache;
-    return cached(cache, std::make_tuple(size.x, size.y, size.z), [&] { return MeshData::box(size); });
-}
+MeshPtr box_mesh(glm::vec3 size) { return shared_box(size); }
 
 // A ring with three spokes, facing -z (toward the driver).
 MeshPtr steering_wheel_mesh() {

@@ -39,6 +39,7 @@ void install(engine::App& app) {
     app.makePresenter = [](const engine::AppOptions& o) -> std::unique_ptr<engine::Presenter> {
         engine::WindowPresenter::Options w;
         w.vsync = o.script.empty();
+        w.printFps = o.printFps;
         return engine::WindowPresenter::Open(w);
     };
     bind_desktop_keys();

@@ -1,5 +1,6 @@
 #include "content/ModelParts.h"
 
+#include "content/SharedMeshes.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace engine;
@@ -7,7 +8,7 @@ using namespace engine;
 namespace content {
 
 std::shared_ptr<const MeshData> box_mesh(Vector3 size) {
-    return std::make_shared<const MeshData>(MeshData::box({size.x, size.y, size.z}));
+    return shared_box({size.x, size.y, size.z});
 }
 
 GameObject* model_part(const std::string& name, Transform* parent, std::shared_ptr<const MeshData> mesh, Color color,

@@ -10,6 +10,7 @@
 
 namespace content {
 
+// One mesh per size, shared by every part that asks for it.
 std::shared_ptr<const engine::MeshData> box_mesh(engine::Vector3 size);
 // A part named `name` under `parent` at local `at`, drawn with `mesh` in `color`.
 engine::GameObject* model_part(const std::string& name, engine::Transform* parent,

@@ -1,5 +1,7 @@
 #include "content/NpcTemplate.h"
 
+#include <memory>
+
 #include "content/NpcAnimator.h"
 #include "content/PlayerBuild.h"
 #include "content/PlayerRagdoll.h"
@@ -28,7 +30,12 @@ constexpr float kRadius = 0.3f;
 } // namespace
 
 Template npc_template(const char* name, Color shirt, float walkType) {
-    return Template{name, [shirt, walkType](GameObject& root) {
+    return npc_template(name, [shirt](int n) { return crowd_look(shirt, n); }, walkType);
+}
+
+Template npc_template(const char* name, std::function<FigureLook(int)> dress, float walkType) {
+    auto built = std::make_shared<int>(0);  // creation order, so the crowd's looks repeat run after run
+    return Template{name, [dress, walkType, built](GameObject& root) {
         LayerMask::SetLayerName(kNPCLayer, "NPC");
         LayerMask::SetLayerName(kRagdollLayer, "Ragdoll");
         // A body's limbs meet the world, not each other nor the people still standing.
@@ -57,7 +64,7 @@ Template npc_template(const char* name, Color shirt, float walkType) {
 
         GameObject* model = GameObject::Create("Model", root.transform());
         const auto bones = HumanoidSkeleton::Build(model->transform());
-        draw_figure(bones, shirt);
+        draw_figure(bones, dress((*built)++));
         add_body_parts(bones);
         Transform* hips = bones[size_t(HumanBodyBones::Hips)];
 

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/Figure.h"
 #include "content/PlayerRagdoll.h"
 #include "content/world/CityLayout.h"
 #include "content/world/WorldLayers.h"
@@ -44,36 +45,6 @@ namespace {
 // How much wider than the character controller the blocker body is.
 constexpr float kBlockerReach = 0.03f;
 
-const Color kSkin = Color::rgba8(224, 172, 132);
-const Color kShirt = Color::rgba8(52, 96, 170);
-const Color kTrousers = Color::rgba8(48, 48, 60);
-
-Color bone_color(HumanBodyBones b, Color shirt) {
-    using B = HumanBodyBones;
-    switch (b) {
-    case B::Head: case B::Neck: case B::LeftHand: case B::RightHand: case B::LeftLowerArm: case B::RightLowerArm:
-        return kSkin;
-    case B::Hips: case B::LeftUpperLeg: case B::RightUpperLeg: case B::LeftLowerLeg: case B::RightLowerLeg:
-        return kTrousers;
-    case B::LeftFoot: case B::RightFoot: return Color::rgba8(30, 30, 30);
-    default: return shirt;
-    }
-}
-
-// A capsule from a bone's origin along its segment, in the bone's space; the head a ball.
-std::shared_ptr<const MeshData> limb_mesh(const HumanBoneDesc& d) {
-    float len = d.segment.magnitude();
-    MeshData m = d.bone == HumanBodyBones::Head ? MeshData::sphere(d.thickness)
-                                               : MeshData::capsule(d.thickness, len + 2 * d.thickness, 10, 6);
-    Vector3 dir = d.segment / len;
-    Vector3 mid = d.segment * 0.5f;
-    glm::mat4 place = glm::translate(glm::mat4(1.0f), toGlm(mid)) *
-                      glm::mat4_cast(toGlm(Quaternion::FromToRotation(Vector3::up(), dir)));
-    MeshData out;
-    out.append(m, place);
-    return std::make_shared<const MeshData>(std::move(out));
-}
-
 // The floor a swimmer floats on, across the ocean between the two shores; nothing but the player meets it.
 void build_swim_surface() {
     LayerMask::SetLayerName(kSwimSurfaceLayer, "SwimSurface");
@@ -96,11 +67,7 @@ GameObject* main_camera() {
 } // namespace
 
 void draw_figure(const std::array<Transform*, kHumanBoneCount>& bones, Color shirt) {
-    for (const HumanBoneDesc& d : HumanoidSkeleton::bones()) {
-        auto* r = bones[size_t(d.bone)]->gameObject()->AddComponent<MeshRenderer>();
-        r->mesh = limb_mesh(d);
-        r->color = bone_color(d.bone, shirt);
-    }
+    draw_figure(bones, FigureLook{.shirt = shirt});
 }
 
 void build_player_on_foot(GameObject* player) {
@@ -133,7 +100,7 @@ void build_player_on_foot(GameObject* player) {
     Transform* model = pt->Find("PlayerModel");
     if (!model) model = GameObject::Create("PlayerModel", pt)->transform();
     const std::array<Transform*, kHumanBoneCount> bones = HumanoidSkeleton::Build(model);
-    draw_figure(bones, kShirt);
+    draw_figure(bones, FigureLook{});
     auto* anim = player->AddComponent<Animator>();
     anim->runtimeAnimatorController = player_animator_controller();
     Ref<CharacterController> ccRef(cc);

@@ -1,4 +1,5 @@
 #include "content/PoliceCars.h"
+#include "content/SharedMeshes.h"
 
 #include <memory>
 #include <string>
@@ -90,7 +91,7 @@ void look(Transform* parent, const char* name, Vector3 at, Vector3 size, Color c
     GameObject* o = GameObject::Create(name, parent);
     o->transform()->set_localPosition(at);
     auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = std::make_shared<const MeshData>(MeshData::box({size.x, size.y, size.z}));
+    r->mesh = shared_box({size.x, size.y, size.z});
     r->color = color;
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "content/NpcAnimator.h"
 #include "content/NpcTemplate.h"
 #include "content/PlayerBuild.h"
@@ -39,7 +41,9 @@ namespace {
 
 using B = HumanBodyBones;
 
-const Color kUniform = Color::rgba8(30, 45, 95);
+const Color kUniform = Color::rgba8(50, 75, 150);
+const Color kTrousers = Color::rgba8(22, 28, 55);
+const Color kCapColor = Color::rgba8(20, 26, 52);
 // Beyond the spawner's 200, so an officer placed anywhere near the player comes for him.
 constexpr float kPoliceAggro = 250;
 constexpr float kGunRange = 20;
@@ -70,6 +74,40 @@ GameObject* hitbox(const std::string& name, Transform* parent, Vector3 at, Vecto
     o->AddComponent<E_HitBox>()->damage = damage;
     o->SetActive(false);
     return o;
+}
+
+// A peaked cap, one shared mesh for every officer.
+void add_cap(Transform* head) {
+    static const auto cap = [] {
+        MeshData m;
+        m.append(MeshData::cylinder(0.125f, 0.07f, 16));
+        MeshData band = MeshData::cylinder(0.128f, 0.025f, 16);
+        band.setColor({0.05f, 0.05f, 0.05f, 1});
+        m.append(band, glm::translate(glm::mat4(1.0f), {0, -0.03f, 0}));
+        MeshData peak = MeshData::box({0.2f, 0.015f, 0.09f});
+        peak.setColor({0.1f, 0.1f, 0.1f, 1});
+        m.append(peak, glm::translate(glm::mat4(1.0f), {0, -0.035f, 0.14f}));
+        return std::make_shared<const MeshData>(std::move(m));
+    }();
+    GameObject* o = child("Cap", head, {0, 0.2f, 0.0f});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = cap;
+    r->color = kCapColor;
+}
+
+// A black belt round the hips and a badge on the chest.
+void add_belt_and_badge(Transform* hips, Transform* chest) {
+    static const auto belt = std::make_shared<const MeshData>(MeshData::cylinder(0.19f, 0.05f, 14));
+    static const auto badge = std::make_shared<const MeshData>(MeshData::box({0.05f, 0.06f, 0.02f}));
+    GameObject* b = child("Belt", hips, {0, 0.1f, 0});
+    b->transform()->set_localScale({1.0f, 1.0f, 0.68f});
+    auto* br = b->AddComponent<MeshRenderer>();
+    br->mesh = belt;
+    br->color = Color::rgba8(15, 15, 15);
+    GameObject* s = child("Badge", chest, {-0.09f, 0.12f, 0.135f});
+    auto* sr = s->AddComponent<MeshRenderer>();
+    sr->mesh = badge;
+    sr->color = Color::rgba8(230, 190, 60);
 }
 
 // Things held in the right hand point along the hand's length, which is down its -y at rest.
@@ -173,7 +211,12 @@ std::array<Transform*, kHumanBoneCount> bones_of(GameObject& root) {
 
 Template police_template(bool gunman) {
     const char* name = gunman ? "Police_Shooter" : "Police_Mele";
-    Template base = npc_template(name, kUniform, 0);
+    Template base = npc_template(name, [](int n) {
+        FigureLook look = crowd_look(kUniform, n);
+        look.shirt = kUniform;
+        look.trousers = kTrousers;
+        return look;
+    }, 0);
     return Template{name, [base, gunman](GameObject& root) {
         LayerMask::SetLayerName(kPoliceLayer, "Police");
         Physics::IgnoreLayerCollision(kRagdollLayer, kPoliceLayer);
@@ -183,8 +226,8 @@ Template police_template(bool gunman) {
         Transform* rightHand = bone[size_t(B::RightHand)];
         Transform* leftHand = bone[size_t(B::LeftHand)];
         Transform* head = bone[size_t(B::Head)];
-        // A peaked cap.
-        if (head) shape(child("Cap", head, {0, 0.14f, 0.02f}), MeshData::cylinder(0.12f, 0.06f, 16), kUniform);
+        if (head) add_cap(head);
+        add_belt_and_badge(bone[size_t(B::Hips)], bone[size_t(B::Chest)]);
 
         auto* health = root.GetComponent<AI_Health>();
         health->isPolice = true;

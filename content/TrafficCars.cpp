@@ -1,4 +1,5 @@
 #include "content/TrafficCars.h"
+#include "content/SharedMeshes.h"
 
 #include <array>
 #include <memory>
@@ -56,7 +57,7 @@ const std::array<CarKind, 4>& kinds() {
 }
 
 std::shared_ptr<const MeshData> box_mesh(Vector3 size) {
-    return std::make_shared<const MeshData>(MeshData::box({size.x, size.y, size.z}));
+    return shared_box({size.x, size.y, size.z});
 }
 
 // A lamp group: one object holding a lit lamp at each of the given points; shown and hidden as one.

@@ -1,4 +1,5 @@
 #include "content/TrafficSignals.h"
+#include "content/SharedMeshes.h"
 
 #include <array>
 #include <memory>
@@ -56,7 +57,7 @@ GameObject* box(Transform* parent, const std::string& name, Vector3 localAt, Vec
     GameObject* o = GameObject::Create(name, parent);
     o->transform()->set_localPosition(localAt);
     auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = std::make_shared<const MeshData>(MeshData::box({size.x, size.y, size.z}));
+    r->mesh = shared_box({size.x, size.y, size.z});
     r->color = c;
     return o;
 }

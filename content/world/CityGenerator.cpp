@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/world/StreetDetail.h"
 #include "content/world/WorldLayers.h"
 #include "content/world/WorldPalette.h"
 
@@ -20,8 +21,46 @@ constexpr float kCurbTop = CityLayout::kSidewalkHeight;
 constexpr float kSlabBottom = -0.35f;  // raised slabs reach below the road so no gap shows
 constexpr float kRoadBottom = -0.5f;
 constexpr float kPointSpacing = 10.0f;
+constexpr float kLampSpacing = 24.0f;
+constexpr float kLampClearOfCorner = 9.0f;  // the signals stand at the corners
+constexpr float kLampInset = 0.45f;         // from the curb's edge, clear of the walkers' line
 
 Rect shrink(Rect r, float by) { return {r.xmin + by, r.xmax - by, r.zmin + by, r.zmax - by}; }
+
+// A drawn-only mesh of the world, recentred on its middle so that it is culled by its own box.
+MeshPiece detail_piece(std::string name, std::string group, engine::MeshData mesh, int layer) {
+    const engine::Bounds b = mesh.bounds();
+    const Vector3 middle{b.center.x, 0, b.center.z};
+    detail::recentre(mesh, middle);
+    MeshPiece p;
+    p.name = std::move(name);
+    p.group = std::move(group);
+    p.position = middle;
+    p.mesh = std::make_shared<const engine::MeshData>(std::move(mesh));
+    p.layer = layer;
+    p.collider = false;
+    return p;
+}
+
+void add_lamps(engine::MeshData& m, const Rect& k) {
+    struct Face { Vector3 a, b, out; };
+    const Face faces[] = {
+        {{k.xmin + kLampInset, kCurbTop, k.zmin}, {k.xmin + kLampInset, kCurbTop, k.zmax}, {-1, 0, 0}},
+        {{k.xmax - kLampInset, kCurbTop, k.zmin}, {k.xmax - kLampInset, kCurbTop, k.zmax}, {1, 0, 0}},
+        {{k.xmin, kCurbTop, k.zmin + kLampInset}, {k.xmax, kCurbTop, k.zmin + kLampInset}, {0, 0, -1}},
+        {{k.xmin, kCurbTop, k.zmax - kLampInset}, {k.xmax, kCurbTop, k.zmax - kLampInset}, {0, 0, 1}},
+    };
+    for (const Face& f : faces) {
+        const float run = Vector3::Distance(f.a, f.b) - 2 * kLampClearOfCorner;
+        if (run < 0) continue;
+        const int n = int(run / kLampSpacing) + 1;
+        for (int i = 0; i < n; ++i) {
+            const float t = n == 1 ? 0.5f : float(i) / float(n - 1);
+            const float along = kLampClearOfCorner + run * t;
+            detail::add_street_lamp(m, Vector3::MoveTowards(f.a, f.b, along), f.out);
+        }
+    }
+}
 
 } // namespace
 
@@ -79,6 +118,7 @@ void WorldGenerator::build_city(const CityRecipe& spec) {
 void WorldGenerator::build_streets(City& city, int cityIndex) {
     (void)cityIndex;
     RoadNetwork& net = out_.roads_;
+    std::array<engine::MeshData, size_t(WorldScene::Count)> markings;
     size_t cols = city.roadX.size(), rows = city.roadZ.size();
     for (size_t c = 0; c < cols; ++c)
         for (size_t r = 0; r < rows; ++r) {
@@ -95,6 +135,8 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
             net.addSegment(city.junctionAt(int(c), int(r)), city.junctionAt(int(c + 1), int(r)), scene);
             add_box(scene, "Road", "Roads", {x0 + kRoadHalf, x1 - kRoadHalf, z - kRoadHalf, z + kRoadHalf}, kRoadBottom,
                     0, kRoadLayer, palette::kRoad);
+            detail::add_road_markings(markings[size_t(scene)], {x0 + kRoadHalf, 0, z}, {x1 - kRoadHalf, 0, z},
+                                      kRoadHalf);
         }
     for (size_t c = 0; c < cols; ++c)
         for (size_t r = 0; r + 1 < rows; ++r) {
@@ -103,7 +145,12 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
             net.addSegment(city.junctionAt(int(c), int(r)), city.junctionAt(int(c), int(r + 1)), scene);
             add_box(scene, "Road", "Roads", {x - kRoadHalf, x + kRoadHalf, z0 + kRoadHalf, z1 - kRoadHalf}, kRoadBottom,
                     0, kRoadLayer, palette::kRoad);
+            detail::add_road_markings(markings[size_t(scene)], {x, 0, z0 + kRoadHalf}, {x, 0, z1 - kRoadHalf},
+                                      kRoadHalf);
         }
+    for (size_t s = 0; s < markings.size(); ++s)
+        if (!markings[s].indices.empty())
+            out_.pieces_[s].meshes.push_back(detail_piece("Road Markings", "Roads", std::move(markings[s]), kRoadLayer));
 }
 
 void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b) {
@@ -120,19 +167,23 @@ void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b
             kSideWalkLayer, palette::kSidewalk);
 
     Rect lot = shrink(k, kWalk);
+    engine::MeshData detail;
     if (b.park) {
         add_box(s, "Park", "Parks", lot, kSlabBottom, kCurbTop, kGroundLayer, palette::kGrass).tag = "grass";
-        build_park(lot, s);
+        build_park(lot, s, detail);
     } else {
         add_box(s, "Lot", "Lots", lot, kSlabBottom, kCurbTop, kGroundLayer, palette::kLot);
-        build_buildings(spec, lot, s);
+        build_buildings(spec, lot, s, detail);
     }
+    add_lamps(detail, k);
+    out_.pieces_[size_t(s)].meshes.push_back(detail_piece("Street Detail", "Details", std::move(detail), kBuildingLayer));
     int index = int(out_.blocks_.size());
     out_.blocks_.push_back(b);
     build_sidewalk_points(b, index);
 }
 
-void WorldGenerator::build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene) {
+void WorldGenerator::build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene,
+                                     engine::MeshData& detail) {
     int nx = std::max(1, int(lot.width() / 20.0f));
     int nz = std::max(1, int(lot.depth() / 20.0f));
     float pw = lot.width() / float(nx), pd = lot.depth() / float(nz);
@@ -150,21 +201,25 @@ void WorldGenerator::build_buildings(const CityRecipe& spec, const Rect& lot, Wo
             float shade = rng_.range(0.85f, 1.1f);
             c = {std::min(1.0f, c.r * shade), std::min(1.0f, c.g * shade), std::min(1.0f, c.b * shade), 1};
             add_box(scene, "Building", "Buildings", foot, kCurbTop, kCurbTop + h, kBuildingLayer, c).occluder = true;
+            unsigned street = (i == 0 ? detail::kWest : 0u) | (i == nx - 1 ? detail::kEast : 0u) |
+                              (j == 0 ? detail::kSouth : 0u) | (j == nz - 1 ? detail::kNorth : 0u);
+            // Seeded by the place, not the generator's draws, so the layout stays what it was without the detail.
+            auto seed = std::uint32_t(std::lround(foot.xmin * 7.0f) * 73856093 ^ std::lround(foot.zmin * 7.0f) * 19349663);
+            detail::add_facade(detail, foot, kCurbTop, h, c, street, seed);
         }
 }
 
-void WorldGenerator::build_park(const Rect& lot, WorldScene scene) {
+void WorldGenerator::build_park(const Rect& lot, WorldScene scene, engine::MeshData& detail) {
     Rect area = shrink(lot, 4.0f);
     int trees = rng_.range(4, 8);
     for (int i = 0; i < trees; ++i) {
         float x = rng_.range(area.xmin, area.xmax), z = rng_.range(area.zmin, area.zmax);
         float h = rng_.range(2.5f, 4.0f);
+        // The trunk's collider; the tree is drawn with the block's detail.
         add_box(scene, "Tree", "Parks", {x - 0.25f, x + 0.25f, z - 0.25f, z + 0.25f}, kCurbTop, kCurbTop + h, 0,
-                palette::kTrunk);
+                palette::kTrunk).visible = false;
         float r = rng_.range(1.3f, 2.0f);
-        BoxPiece& crown =
-            add_box(scene, "Crown", "Parks", {x - r, x + r, z - r, z + r}, kCurbTop + h, kCurbTop + h + 2 * r, 0, palette::kCrown);
-        crown.collider = false;
+        detail::add_tree(detail, {x, kCurbTop, z}, h, r, std::uint32_t(i + 1) * 2654435761u);
     }
 }
 

@@ -31,8 +31,8 @@ private:
     void build_city(const CityRecipe& spec);
     void build_streets(City& city, int cityIndex);
     void build_block(const CityRecipe& spec, City& city, CityBlock block);
-    void build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene);
-    void build_park(const Rect& lot, WorldScene scene);
+    void build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene, engine::MeshData& detail);
+    void build_park(const Rect& lot, WorldScene scene, engine::MeshData& detail);
     void build_sidewalk_points(const CityBlock& block, int blockIndex);
     void build_outer_sidewalks(const City& city);
     WorldScene scene_at(const City& city, float x) const;

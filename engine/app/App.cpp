@@ -45,6 +45,7 @@ std::string App::usage() const {
         "  --dt SECONDS          real time of one headless frame (default 1/60)\n"
         "  --scene INDEX|NAME    start in this scene instead of the home scene\n"
         "  --screenshot FILE     save the last frame as PNG when the program ends\n"
+        "  --print-fps           print the window's frame rate once a second\n"
         "  --help                this text\n";
     constexpr size_t kHelpColumn = 22;   // where the built-in options' texts start
     for (auto& [name, help] : gameOptions) {
@@ -65,6 +66,7 @@ bool App::parse(int argc, char** argv, AppOptions& o, std::string& error) const 
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--print-fps") o.printFps = true;
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }

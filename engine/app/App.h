@@ -18,6 +18,7 @@ struct AppOptions {
     float dt = 1.0f / 60.0f;
     std::string scene;          // build index or name; empty for the home scene
     std::string screenshot;
+    bool printFps = false;      // the window prints its frame rate once a second
     std::vector<std::pair<std::string, std::string>> extra;   // game options (--name value)
     bool help = false;
 };

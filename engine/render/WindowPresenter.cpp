@@ -1,5 +1,9 @@
 #include "engine/render/WindowPresenter.h"
 
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/CanvasDrawList.h"
@@ -22,6 +26,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(const Options& options) {
         Audio::OpenDevice();
         p->sound_ = true;
     }
+    if (options.printFps) p->fps_.emplace();
     p->syncScreenSize();
     return p;
 }
@@ -63,6 +68,11 @@ void WindowPresenter::draw() {
 void WindowPresenter::present() {
     draw();
     window_.swap();
+    if (fps_) {
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        const double cpu = double(std::clock()) / CLOCKS_PER_SEC;
+        if (auto line = fps_->frame(now, cpu, scene_.stats().drawCalls)) std::cout << *line << std::endl;
+    }
 }
 
 bool WindowPresenter::screenshot(const std::string& path) {

@@ -1,9 +1,11 @@
 #pragma once
 // The program's window: desktop input in, the scene's cameras and canvases drawn out, sound to the device.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/Presenter.h"
+#include "engine/render/FpsMeter.h"
 #include "engine/render/ScenePass.h"
 #include "engine/render/UiPainter.h"
 #include "engine/render/Window.h"
@@ -20,6 +22,7 @@ public:
         bool vsync = true;    // off for scripted runs, which step a fixed time per frame as fast as they can
         bool hidden = false;
         bool sound = true;    // the shared mixer through the sound card
+        bool printFps = false;  // a line with the frame rate on the standard output once a second
     };
 
     // Opens the window, its renderer and the sound device. Null (reason in the log) without a window; a
@@ -46,6 +49,7 @@ private:
     UiPainter ui_;
     WindowInput input_;
     bool sound_ = false;
+    std::optional<FpsMeter> fps_;
 };
 
 } // namespace engine
