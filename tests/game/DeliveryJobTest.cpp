@@ -584,3 +584,51 @@ TEST_F(DeliveryJobTest, TheGamesJobScenesHoldInactiveTriggerPointsTaggedForTheVe
 }
 
 } // namespace
+
+namespace fake {
+
+// Stands in for the contract board: found by its class name, read by its running flag.
+class Mission_System : public Component {
+public:
+    bool missionStarted = false;
+    void reflect(Reflect& r) override { r.field("missionStarted", missionStarted); }
+};
+
+} // namespace fake
+
+namespace {
+
+TEST_F(DeliveryJobTest, WhileAContractRunsOnlyATutorialVehicleKeepsItsJob) {
+    register_scenes();
+    make_street();
+    auto* board = GameObject::Create("Board")->AddComponent<fake::Mission_System>();
+    struct Case {
+        bool contract, tutorial;
+        bool staysOn, tutorialAfter;
+    };
+    const Case cases[] = {{true, false, false, false}, {true, true, true, true}, {false, true, true, false},
+                          {false, false, true, false}};
+    for (const Case& c : cases) {
+        board->missionStarted = c.contract;
+        for (Service_Vehicle* v : {static_cast<Service_Vehicle*>(van), static_cast<Service_Vehicle*>(truck)}) {
+            v->isTutorialVehicle = c.tutorial;
+            v->enabled = true;
+            frames(2);
+            EXPECT_EQ(bool(v->enabled), c.staysOn) << c.contract << c.tutorial;
+            EXPECT_EQ(v->isTutorialVehicle, c.tutorialAfter) << c.contract << c.tutorial;
+            if (v->enabled) {
+                // A contract starting while on switches an ordinary vehicle off on its next frame.
+                board->missionStarted = true;
+                frames(1);
+                EXPECT_EQ(bool(v->enabled), c.tutorialAfter) << c.contract << c.tutorial;
+                board->missionStarted = c.contract;
+            }
+            if (van == v) van->Exit__Vehicle();
+            else truck->Exit__Vehicle();
+            v->enabled = false;
+            frames(1);
+        }
+    }
+}
+
+} // namespace
