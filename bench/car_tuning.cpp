@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/BikeBuild.h"
+#include "content/BikeTuning.h"
 #include "content/CarBuild.h"
 #include "content/CarTuning.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/vehicles/BikeControl_Bike.h"
 #include "game/vehicles/GameControl.h"
 #include "game/vehicles/Skidmarks.h"
 #include "game/vehicles/VehicleControl.h"
@@ -70,6 +73,35 @@ void print_figures() {
     }
 }
 
+// BIKE_MASS, BIKE_DRAG, BIKE_STIFFNESS and BIKE_POWER override the motorbike's body and tyre grip the same way.
+Template bike_with_overrides(Template bike) {
+    auto value = [](const char* name) { const char* v = std::getenv(name); return v ? std::strtof(v, nullptr) : -1.0f; };
+    const float m = value("BIKE_MASS"), d = value("BIKE_DRAG"), k = value("BIKE_STIFFNESS"), p = value("BIKE_POWER");
+    if (m < 0 && d < 0 && k < 0 && p < 0) return bike;
+    return Template{bike.name, [build = bike.build, m, d, k, p](GameObject& root) {
+                        build(root);
+                        auto* body = root.GetComponent<Rigidbody>();
+                        if (m > 0) body->mass = m;
+                        if (d >= 0) body->drag = d;
+                        auto* bc = root.GetComponent<BikeControl_Bike>();
+                        if (k > 0) bc->bikeSetting.stiffness = k;
+                        if (p > 0) bc->bikeSetting.bikePower = p;
+                        if (k > 0)
+                            for (auto* c : root.GetComponentsInChildren<WheelCollider>())
+                                c->forwardFriction.stiffness = c->sidewaysFriction.stiffness = k;
+                    }};
+}
+
+void print_bike_figures() {
+    const content::BikeTuningFigures f = content::measure_bike(bike_with_overrides(content::motorbike_template()));
+    std::printf("Motorbike\n  top %.1f  0-100 %.2f s  stop from 100: %.1f m\n", f.topSpeed, f.zeroTo100, f.stopFrom100);
+    std::printf("  lean at full lock above 100: %.1f degrees  slalom at 60: frame roll %.2f degrees\n", f.leanAtFullLock,
+                f.slalomRoll);
+    std::printf("  nitro: burns %.2f s, wheelie up to %.1f degrees, first growing %.1f degrees/s\n", f.nitroSeconds,
+                f.wheelieMax, f.wheelieRateAt100);
+    std::printf("  head-on hit: heavy from %.0f, the ride ends from %.0f\n", f.heavyHitSpeed, f.crashSpeed);
+}
+
 void BM_SkidmarkFullRingRebuild(benchmark::State& state) {
     World::reset();
     Log::set_enabled(false);
@@ -112,6 +144,7 @@ BENCHMARK(BM_ControlledCarsStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     print_figures();
+    print_bike_figures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,6 +31,11 @@ constexpr size_t kMotorbikeIndex = 3;
 constexpr float kBikeMass = 1000;
 constexpr float kWheelMass = 150;
 constexpr float kBikeDrag = 0.04f;
+// The tyres' grip over their friction curves: the rear tyre spins up under full throttle and its sliding grip
+// sets the pull, so at grip 1 the bike crawled to 100 in half a minute. At 4 it keeps the cars' bands: 100 in
+// about 7 s, a top speed at the limit, a stop from 100 in about 70 m. Mass changes none of these: the pull and
+// the braking grow with the weight on the tyres.
+constexpr float kTyreGrip = 4;
 // Where the player stands to get on, and where his feet's point sits while riding (the hips then rest on the
 // saddle, within reach of the grips and the foot rests).
 const Vector3 kHandleAt{-0.55f, 0, -0.15f};
@@ -83,6 +88,7 @@ void build_bike(GameObject& root) {
     bc->bikeWheels.setting.Radius = s.wheelRadius;
     bc->bikeWheels.setting.Weight = kWheelMass;
     bc->bikeSetting.MainBody = mainBody->transform();
+    bc->bikeSetting.stiffness = kTyreGrip;
     bc->bikeSetting.bikeSteer = parts.handlebar;
     bc->bikeLights.brakeLights.emplace_back(parts.brakeLight);
     bc->Engine_AudioSource = engineSound;

@@ -190,6 +190,7 @@ public:
         if (which_ == "rotation" || which_ == "eulerAngles") return t_->eulerAngles();
         if (which_ == "localRotation" || which_ == "localEulerAngles") return t_->localEulerAngles();
         if (which_ == "forward") return t_->forward();
+        if (which_ == "right") return t_->right();
         return t_->localScale();
     }
     void write(const Vector3& v) {
@@ -376,7 +377,7 @@ static bool resolve(const std::map<std::string, std::function<Component*()>>& ro
         if (n == "layer") { r.node = std::make_unique<reflect_detail::ConstNode>(Value((long long)o->layer)); return true; }
         if (n == "childCount") { r.node = std::make_unique<reflect_detail::ConstNode>(Value((long long)o->transform()->childCount())); return true; }
         static const char* tv[] = {"position", "localPosition", "rotation", "eulerAngles", "localRotation",
-                                   "localEulerAngles", "localScale", "forward"};
+                                   "localEulerAngles", "localScale", "forward", "right"};
         for (const char* w : tv) {
             if (n != w) continue;
             r.transform_holder = std::make_unique<TransformValueNode>(o->transform(), n);

@@ -119,7 +119,7 @@ TEST_F(BikeControlTest, GettingOnBrakesBothWheelsAndTheHandBrakeKeepsTheLampDark
             EXPECT_FLOAT_EQ(wheel(bc, 0)->brakeTorque, 8000);
             EXPECT_FLOAT_EQ(wheel(bc, 1)->brakeTorque, 8000);
             EXPECT_FLOAT_EQ(bc->slip, 3);
-            EXPECT_FLOAT_EQ(wheel(bc, 1)->forwardFriction.stiffness, 1.0f / 3);
+            EXPECT_FLOAT_EQ(wheel(bc, 1)->forwardFriction.stiffness, bc->bikeSetting.stiffness / 3);
         }
     }
 }
