@@ -40,6 +40,8 @@ constexpr float kTyreGrip = 4;
 // saddle, within reach of the grips and the foot rests).
 const Vector3 kHandleAt{-0.55f, 0, -0.15f};
 const Vector3 kRiderAt{0, 0, -0.1f};
+// Degrees the parked bike is turned out of the curb lane.
+constexpr float kParkedAngleOut = 12;
 
 void build_bike(GameObject& root) {
     root.tag = "Vehicle";
@@ -147,12 +149,13 @@ void build_bikes(GameObject* player) {
         if (rider->driveVehicle) rider->driveVehicle->bikeAnimation = rider;
     }
     // Just before the two parked cars, in the lane next to the spawn's sidewalk, on an unseen floor of its own,
-    // facing away from them so it rides off clear.
+    // facing away from them and angled out toward the road, so riding straight off clears the job trucks parked
+    // along the curb behind the spawn.
     const world::Pose spawn = world::player_spawn();
     Vector3 at = spawn.position + spawn.rotation * Vector3{5.5f, 0, 3};
     at.y = 0;
     parking_floor(at);
-    GameObject* parked = Instantiate(bike, at + Vector3{0, 0.05f, 0}, spawn.rotation * Quaternion::Euler(0, 180, 0));
+    GameObject* parked = Instantiate(bike, at + Vector3{0, 0.05f, 0}, spawn.rotation * Quaternion::Euler(0, 180 - kParkedAngleOut, 0));
     parked->name = "Parked Motorbike";
 }
 
