@@ -193,6 +193,9 @@ void build_car(GameObject& root, const CarRecipe& spec) {
         vc->carParticles.shiftParticle2 = flame(car, "NitroFlame_L", {-0.35f, y, back});
     }
     vc->SetUP_Vehicle();
+    // The controller moves the centre of mass down when first driven; a parked car already has it there, so
+    // it stands on its tyres the same way before anyone drives it.
+    body->centerOfMass = vc->carSetting.shiftCentre;
     vc->Disable_CarWheels();
     vc->SetAuto_Front_Wheel();
     for (VehicleControl::WheelComponent& w : vc->wheels) {

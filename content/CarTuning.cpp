@@ -80,7 +80,9 @@ struct Run {
         contacts = o->AddComponent<StripContacts>();
         contacts->strip = strip;
         body = o->GetComponent<Rigidbody>();
-        frames(50);   // settle on the springs, parked
+        // A car left on a slope stands on its parking brakes from the start.
+        if (slopeDegrees != 0) vc->SetVehicle_Player(false);
+        frames(50);   // settle on the springs
     }
     ~Run() {
         GameControl::ResetInputs();
@@ -229,7 +231,8 @@ void standing(const Template& car, CarTuningFigures& f) {
     r.frames(25);
     const Vector3 from = r.position();
     r.frames(500);
-    f.creep = Vector3::Distance(from, r.position());
+    // Along the slope: the body still bobbing on its springs is not creeping.
+    f.creep = std::abs(Vector3::Dot(r.position() - from, r.vc->transform()->forward()));
 }
 
 } // namespace

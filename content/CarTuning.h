@@ -26,7 +26,7 @@ struct CarTuningFigures {
     float handBrakeRearSlip = 0;    // largest rear sideways slip in a full-lock hand-brake turn from HUD 60
     float handBrakeSlideTime = 0;   // seconds the rear slid past 0.6 in it
     float standstillSpeed = 0;      // largest HUD speed over 10 s at rest with no input
-    float creep = 0;                // metres a parked car moves in 10 s on a 10 % slope
+    float creep = 0;                // metres a parked car slides along a 10 % slope in 10 s
 };
 
 // Runs every measurement; each on a fresh world.

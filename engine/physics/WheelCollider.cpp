@@ -43,6 +43,8 @@ constexpr float kSlipSpeedFloor = 0.1f;
 constexpr int kSolverPasses = 6;
 // A sleeping car wakes when a wheel's travel changes by more than this.
 constexpr float kWakeTravel = 1e-3f;
+// A wheel pressed past the end of its travel is lifted back out by this share of the overlap each step.
+constexpr float kBottomLift = 0.2f;
 
 float toward_zero(float w, float by) { return w > 0 ? std::max(0.0f, w - by) : std::min(0.0f, w + by); }
 
@@ -54,6 +56,9 @@ constexpr float kSideHoldShare = 0.03f;
 float side_grip(const WheelFrictionCurve& f, float slip) {
     return f.Evaluate(std::max(std::abs(slip), kSideHoldShare * f.extremumSlip));
 }
+
+// The most a tyre grips, at its extremum slip.
+float peak_grip(const WheelFrictionCurve& f) { return f.Evaluate(f.extremumSlip); }
 
 // The minimum of ½xᵀAx + gᵀx over lo <= x <= hi, for a symmetric positive definite 2×2 A: the one point
 // where each free gradient is zero and each held bound's gradient points out of the box.
@@ -242,6 +247,8 @@ struct WheelStep {
         WheelCollider* wheel = nullptr;
         Vector3 top, up, forward;    // the suspension's top and axis; the steered rolling direction
         float extension = 0;
+        float sunk = 0;      // how far the wheel is pressed past the end of its travel
+        float stopped = 0;   // impulse of the end of travel this step
         float sprung = 0;
         bool grounded = false;
         ColliderProxy* ground = nullptr;
@@ -251,6 +258,7 @@ struct WheelStep {
         float load = 0;
         float radius = 0, inertia = 0, omega = 0;
         float long_limit = 0, side_limit = 0, brake_limit = 0;   // impulse bounds this step
+        float fall_along = 0, fall_side = 0;                      // speed gravity adds along the tyre axes this step
         float kf = 0, ks = 0;                                     // inverse masses along the tyre axes
         float pushed = 0, braked = 0, slid = 0;                   // impulses so far
         float forward_slip = 0, sideways_slip = 0;
@@ -298,14 +306,13 @@ struct WheelStep {
             rb->activate(true);
         }
 
-        int bottomed = 0;
-        for (Contact& c : contacts) bottomed += c.grounded && c.extension <= 0;
         // Every spring reads the same moment before any of them pushes.
         if (simulated) {
             for (Contact& c : contacts)
-                if (c.grounded) carry(c, rb, bottomed, dt);
+                if (c.grounded) carry(c, rb, dt);
             for (Contact& c : contacts)
                 if (c.load > 0) apply(c, rb, c.normal * (c.load * dt));
+            bottom_out(rb, dt);
         }
         for (Contact& c : contacts) prepare(c, rb, simulated, dt);
         if (simulated)
@@ -345,6 +352,7 @@ struct WheelStep {
         c.grounded = true;
         c.ground = hit.collider;
         c.extension = std::clamp(reach - 2 * radius, 0.0f, travel);
+        c.sunk = std::max(0.0f, 2 * radius - reach);
         c.point = q.from - to_bt(c.up) * reach;
         c.normal = hit.normal.length2() > 0 ? hit.normal.normalized() : to_bt(c.up);
         c.at = c.point + to_bt(c.up) * w.forceAppPointDistance;
@@ -398,7 +406,7 @@ struct WheelStep {
 
     // The suspension: the wheel's share of weight, a spring about the rest point and a damper on the
     // closing speed, pushing along the ground's normal; never pulling.
-    static void carry(Contact& c, const btRigidBody* rb, int bottomed, float dt) {
+    static void carry(Contact& c, const btRigidBody* rb, float dt) {
         const WheelCollider& w = *c.wheel;
         const JointSpring& s = w.suspensionSpring;
         const float travel = std::max(0.0f, w.suspensionDistance);
@@ -412,12 +420,27 @@ struct WheelStep {
         if (c.sprung > 0) damper = std::min(damper, c.sprung / dt);
         float force = c.sprung * std::max(0.0f, -Vector3::Dot(Physics::gravity, c.up)) +
                       std::max(0.0f, s.spring) * (compression - rest) + damper * closing;
-        // At full compression the wheels stop the closing motion between them.
-        if (c.extension <= 0 && closing > 0 && bottomed > 0) {
-            float k = inverse_mass(rb, c.at, c.normal) + (c.ground_dynamic ? inverse_mass(c.ground_body, c.at, c.normal) : 0);
-            if (k > 0) force += closing / (k * dt * float(bottomed));
-        }
         c.load = std::isfinite(force) ? std::max(0.0f, force) : 0.0f;
+    }
+
+    // At full compression the wheels stop, between them, the closing motion the springs leave and the pull
+    // of this step's forces, and lift a wheel pressed past the end of its travel back out: a load the springs
+    // cannot carry never sinks the body onto the road.
+    void bottom_out(btRigidBody* rb, float dt) {
+        const btVector3 drift = (rb->getGravity() + rb->getTotalForce() * rb->getInvMass()) * dt;
+        for (int pass = 0; pass < kSolverPasses; ++pass)
+            for (Contact& c : contacts) {
+                if (!c.grounded || c.extension > 0) continue;
+                const float k = inverse_mass(rb, c.at, c.normal) +
+                                (c.ground_dynamic ? inverse_mass(c.ground_body, c.at, c.normal) : 0);
+                if (k <= 0) continue;
+                const float closing = -(relative_velocity(c, rb) + drift).dot(c.normal) + kBottomLift * c.sunk / dt;
+                const float add = std::max(-c.stopped, closing / k);
+                if (add == 0 || !std::isfinite(add)) continue;
+                apply(c, rb, c.normal * add);
+                c.stopped += add;
+            }
+        for (Contact& c : contacts) c.load += c.stopped / dt;
     }
 
     // Motor, damping and brake bounds on the spin; the slips and the grip they allow this step.
@@ -436,20 +459,30 @@ struct WheelStep {
             return;
         }
         c.omega = omega;
-        measure_slip(c, rb, braked);
-        c.long_limit = w.forwardFriction.Evaluate(c.forward_slip) * c.load * dt;
-        c.side_limit = side_grip(w.sidewaysFriction, c.sideways_slip) * c.load * dt;
+        const bool crawling = measure_slip(c, rb, braked);
+        // At a crawl a tyre whose tread keeps pace with the road is not sliding: it holds up to its peak grip,
+        // so a braked car stands on a slope instead of creeping down it.
+        c.long_limit = (crawling ? peak_grip(w.forwardFriction) : w.forwardFriction.Evaluate(c.forward_slip)) * c.load * dt;
+        c.side_limit = (crawling ? peak_grip(w.sidewaysFriction) : side_grip(w.sidewaysFriction, c.sideways_slip)) *
+                       c.load * dt;
+        // The tyres hold against the pull gravity is about to add this step, not only against the motion so far.
+        const btVector3 fall = rb->getGravity() * dt;
+        c.fall_along = fall.dot(c.along);
+        c.fall_side = fall.dot(c.side);
         const btRigidBody* g = c.ground_dynamic ? c.ground_body : nullptr;
         c.kf = inverse_mass(rb, c.at, c.along) + inverse_mass(g, c.at, c.along);
         c.ks = inverse_mass(rb, c.at, c.side) + inverse_mass(g, c.at, c.side);
     }
 
-    static void measure_slip(Contact& c, const btRigidBody* rb, float omega) {
+    // True when the tyre barely moves over the road, rolling or sliding.
+    static bool measure_slip(Contact& c, const btRigidBody* rb, float omega) {
         btVector3 v = relative_velocity(c, rb);
         float u = v.dot(c.along);
         float speed = std::max(std::abs(u), kSlipSpeedFloor);
         c.forward_slip = (omega * c.radius - u) / speed;
         c.sideways_slip = std::atan2(v.dot(c.side), speed);
+        return std::abs(u) < kSlipSpeedFloor && std::abs(omega * c.radius - u) < kSlipSpeedFloor &&
+               std::abs(v.dot(c.side)) < kSlipSpeedFloor;
     }
 
     // The tyre against the ground: along the rolling direction the wheel's spin, its brake and the body
@@ -457,7 +490,7 @@ struct WheelStep {
     // the slide is stopped as far as the sideways grip allows.
     static void grip(Contact& c, btRigidBody* rb) {
         const float a = c.radius / c.inertia;
-        const float u = relative_velocity(c, rb).dot(c.along) - c.kf * c.pushed;
+        const float u = relative_velocity(c, rb).dot(c.along) + c.fall_along - c.kf * c.pushed;
         const float A[2][2] = {{c.kf + c.radius * a, -a}, {-a, 1.0f / c.inertia}};
         const float g[2] = {u - c.radius * c.omega, c.omega};
         const float lo[2] = {-c.long_limit, -c.brake_limit};
@@ -469,7 +502,7 @@ struct WheelStep {
         if (push != 0) apply(c, rb, c.along * push);
 
         if (c.ks <= 0) return;
-        float v = relative_velocity(c, rb).dot(c.side);
+        float v = relative_velocity(c, rb).dot(c.side) + c.fall_side;
         float slid = std::clamp(c.slid - v / c.ks, -c.side_limit, c.side_limit);
         if (slid != c.slid) apply(c, rb, c.side * (slid - c.slid));
         c.slid = slid;

@@ -25,7 +25,7 @@ TEST(CarTuningTest, EveryCarKeepsItsBands) {
         EXPECT_LT(f.standstillSpeed, 1);
         EXPECT_GT(f.slideG40[0], 0.5f);
         EXPECT_LT(f.slideG40[0], 1.1f);
-        EXPECT_LT(f.creep, 0.1f);
+        EXPECT_LT(f.creep, 0.02f);
     }
 }
 

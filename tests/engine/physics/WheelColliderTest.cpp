@@ -1,4 +1,5 @@
 // Wheel colliders: suspension at rest, drive and rpm, brakes, steering, sideways grip, ground hits, poses.
+#include <algorithm>
 #include <array>
 
 #include "PhysicsFixture.h"
@@ -162,21 +163,27 @@ TEST_F(WheelTest, BrakesStopTheCarAndNeverDriveItBack) {
 }
 
 TEST_F(WheelTest, BrakesHoldACarOnASlopeThatItRollsDownWithout) {
-    for (float brake : {0.0f, 2000.0f}) {
-        SCOPED_TRACE(brake);
+    // Standing still the tyres hold: a braked car does not creep down the slope, and a car parked across it
+    // does not slide sideways.
+    struct Case {
+        float brake, heading;
+        bool rolls;
+    };
+    for (Case k : {Case{0, 0, true}, Case{2000, 0, false}, Case{0, 90, false}, Case{2000, 90, false}}) {
+        SCOPED_TRACE(testing::Message() << "brake " << k.brake << " heading " << k.heading);
         World::reset();
         Quaternion slope = Quaternion::Euler(8, 0, 0);   // downhill towards +z
         GameObject* hill = GameObject::Create("Hill");
         hill->transform()->set_rotation(slope);
         hill->AddComponent<BoxCollider>()->size = {40, 1, 60};
-        Car c = car(slope * Vector3{0, 0.5f + kRestY, 0}, slope);
-        c.brake(brake);
+        Car c = car(slope * Vector3{0, 0.5f + kRestY, 0}, slope * Quaternion::Euler(0, k.heading, 0));
+        c.brake(k.brake);
         steps(100);
         Vector3 before = c.body->position();
-        steps(200);
+        steps(500);
         float moved = (c.body->position() - before).magnitude();
-        if (brake > 0) EXPECT_LT(moved, 0.01f);
-        else EXPECT_GT(moved, 1.0f);
+        if (k.rolls) EXPECT_GT(moved, 1.0f);
+        else EXPECT_LT(moved, 0.002f);
     }
 }
 
@@ -297,6 +304,29 @@ TEST_F(WheelTest, WorldPoseFollowsCompressionSteerAndSpin) {
     w.GetWorldPose(p, r);
     EXPECT_GT((r * Vector3::up()).z, 0.0f);
     EXPECT_NEAR((r * Vector3::right()).x, 1.0f, 1e-4f);
+}
+
+TEST_F(WheelTest, FullyCompressedWheelsHoldTheBodyUpUnderAnyLoad) {
+    // Pressed down with several times its weight, the car sits on its bottomed springs: its wheel centres stay
+    // at the suspension tops and the body stays clear of the ground.
+    for (float load : {3.0f, 10.0f}) {
+        SCOPED_TRACE(load);
+        World::reset();
+        ground();
+        Car c = car({0, kRestY, 0});
+        steps(50);
+        float lowest = 1e9f;
+        for (int i = 0; i < 150; ++i) {
+            c.body->AddForce(Physics::gravity * (load * c.body->mass));
+            steps(1);
+            lowest = std::min(lowest, c.body->position().y);
+        }
+        const float bottomed = kRadius - kTopY;   // the body's height with every wheel at the end of its travel
+        EXPECT_GT(lowest, bottomed - 0.05f) << "no more than a moment's overshoot as the travel runs out";
+        EXPECT_NEAR(c.body->position().y, bottomed, 0.02f);
+        EXPECT_NEAR(c.body->velocity().magnitude(), 0.0f, 0.05f);
+        for (auto* w : c.wheels) EXPECT_NEAR(top_y(*w) - pose(*w).y, 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(WheelTest, AirborneWheelsSpinFreelyAndReportNoGround) {
