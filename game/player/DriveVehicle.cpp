@@ -1,6 +1,7 @@
 #include "game/player/DriveVehicle.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -61,7 +62,9 @@ void DriveVehicle::OnTriggerStay(Collider& other) {
     // A sequence already running owns the player; a second handle contact must not start another.
     if (gettingOnCar || gettingOnBike || isDriving) return;
     show_get_in(true);
-    const bool wanted = simple() ? Input::GetKey("F") : GameControl::driving;
+    // The keyboard mode gets in by F, and by the get-in button it shows as well, so that a mouse can press it;
+    // the press is used up here, since that mode leaves the vehicle by F and never clears it.
+    const bool wanted = simple() ? Input::GetKey("F") || std::exchange(GameControl::driving, false) : GameControl::driving;
     if (!wanted) return;
     if (!TakeCar(other.transform()) && !TakeBike(other.transform())) return;
     show_get_in(false);

@@ -138,6 +138,15 @@ TEST_F(DriveVehicleTest, InTouchModeTheGetInWaitsForTheButton) {
     EXPECT_EQ(enters, 1);
 }
 
+TEST_F(DriveVehicleTest, InKeyboardModeTheGetInButtonGetsInOnceToo) {
+    ASSERT_EQ(gc->controlMode, ControlMode::simple);
+    gc->GetInVehicle();
+    drive->OnTriggerStay(*handle);
+    EXPECT_TRUE(drive->gettingOnCar);
+    EXPECT_EQ(enters, 1);
+    EXPECT_FALSE(GameControl::driving) << "used up: the next door reached after leaving by F must wait";
+}
+
 TEST_F(DriveVehicleTest, ComponentsStatusSwitchesBothWays) {
     drive->m_AIVehicle = car;
     struct Case { bool onFoot; int layer; };
