@@ -35,6 +35,10 @@ void GameUI::Update() {
     }
 }
 
+void GameUI::OnDisable() {
+    if (destroying() && Time::timeScale == 0) Time::timeScale = 1;
+}
+
 float GameUI::NeedleAngle(float motorRPM) { return std::clamp(motorRPM / 20 - 175, -180.f, 90.f); }
 
 void GameUI::UpdateGauges() {

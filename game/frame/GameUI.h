@@ -25,6 +25,9 @@ public:
     engine::Ref<AIVehicle> AIVehicleComponent;
 
     void Update() override;
+    // Taken away with its scene while paused (the back key during the fade of Menu or Restart): the time comes
+    // back, or the next scene would stand still.
+    void OnDisable() override;
 
     void ShowPlayer_UI(bool value);
     // An absent vehicle leaves the nitro controls as they are.
