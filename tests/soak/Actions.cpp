@@ -210,11 +210,12 @@ Action Actions::vehicle() {
 
 // The job's or mission's target is far: take the driven vehicle there.
 Action Actions::job_target() {
-    auto* indicator = World::get().find_first<Waypoint_Indicator>();
     auto* drive = World::get().find_first<DriveVehicle>();
-    if (!indicator || !indicator->isActiveAndEnabled() || !indicator->target || !drive || !drive->isDriving ||
-        !drive->m_AIVehicle)
-        return {};
+    if (!drive || !drive->isDriving || !drive->m_AIVehicle) return {};
+    Waypoint_Indicator* indicator = nullptr;
+    for (Waypoint_Indicator* w : World::get().find_all<Waypoint_Indicator>())
+        if (w->isActiveAndEnabled() && w->target) indicator = w;
+    if (!indicator) return {};
     std::string path = path_of(drive->m_AIVehicle->transform()->root()->gameObject());
     if (path.empty()) return {};
     Action a{"to the target", {"# the driven vehicle to the target " + indicator->target->gameObject()->name}};

@@ -23,7 +23,7 @@ using namespace engine;
 
 namespace {
 
-constexpr size_t kErrorLinesKept = 12;
+constexpr size_t kLinesKept = 12;
 
 long long saved_money() {
     long long m = 0;
@@ -67,10 +67,10 @@ void Invariants::read_log() {
     for (; logRead_ < lines.size(); ++logRead_) {
         const LogLine& l = lines[logRead_];
         if (std::string f = ledger_.line(l.text); !f.empty()) fault(f);
-        if (l.level == LogLevel::Warning) ++warnings_;
-        if (l.level != LogLevel::Error) continue;
-        ++errors_;
-        if (errorLines_.size() < kErrorLinesKept || errorLines_.count(l.text)) ++errorLines_[l.text];
+        if (l.level == LogLevel::Info) continue;
+        auto& kept = l.level == LogLevel::Error ? errorLines_ : warningLines_;
+        ++(l.level == LogLevel::Error ? errors_ : warnings_);
+        if (kept.size() < kLinesKept || kept.count(l.text)) ++kept[l.text];
     }
 }
 

@@ -37,8 +37,9 @@ public:
     size_t objects() const { return objects_; }
     long long errors() const { return errors_; }
     long long warnings() const { return warnings_; }
-    // The first distinct error lines, with how often each came.
+    // The first distinct error and warning lines, with how often each came.
     const std::map<std::string, long long>& errorLines() const { return errorLines_; }
+    const std::map<std::string, long long>& warningLines() const { return warningLines_; }
 
 private:
     void fault(const std::string& what);
@@ -62,6 +63,7 @@ private:
     long long errors_ = 0;
     long long warnings_ = 0;
     std::map<std::string, long long> errorLines_;
+    std::map<std::string, long long> warningLines_;
     std::vector<std::string> faults_;
 };
 

@@ -226,6 +226,7 @@ int Soak::run(const SoakOptions& given) {
       << invariants.objects() << " at the last count, " << invariants.peakObjects() << " at most; log: "
       << invariants.errors() << " errors, " << invariants.warnings() << " warnings\n";
     for (auto& [line, n] : invariants.errorLines()) r << "soak:   error x" << n << ": " << line << "\n";
+    for (auto& [line, n] : invariants.warningLines()) r << "soak:   warning x" << n << ": " << line << "\n";
     bool faulty = false;
     for (const std::string& n : notes) {
         r << "soak: " << n << "\n";
