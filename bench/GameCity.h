@@ -4,7 +4,8 @@
 // and crowd, run once more on their own).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <filesystem>
 
 #include "content/Content.h"
@@ -55,7 +56,7 @@ inline void stop_game_city() {
 }
 
 // Times whole frames and, beside each, the same physics steps and navigation update done again on their own
-// (which moves the world on a little: fine for a measure of cost). Reports both and their ratio.
+// (which moves the world on a little: fine for a measure of cost). Reports both, in processor time, and their ratio.
 class FrameAgainstLibraries {
 public:
     FrameAgainstLibraries()
@@ -66,18 +67,18 @@ public:
 
     void frame(benchmark::State& state) {
         steps_ = 0;
-        Clock::time_point t0 = Clock::now();
+        double t0 = cpu_seconds();
         engine::World::get().frame(kFrame);
-        frame_s_ += since(t0);
+        frame_s_ += cpu_seconds() - t0;
         const int taken = steps_;
         state.PauseTiming();
-        t0 = Clock::now();
+        t0 = cpu_seconds();
         engine::PhysicsWorld& physics = engine::PhysicsWorld::get();
         for (int i = 0; i < taken; ++i) physics.step();
         engine::NavWorld& nav = engine::NavWorld::get();
         nav.update();
         nav.crowd().update(kFrame);
-        libraries_s_ += since(t0);
+        libraries_s_ += cpu_seconds() - t0;
         ++frames_;
         state.ResumeTiming();
     }
@@ -90,8 +91,12 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    static double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+    // This thread's processor time: on a shared machine, time spent waiting for a core is left out.
+    static double cpu_seconds() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    }
 
     int hook_;
     int steps_ = 0;

@@ -57,6 +57,7 @@ struct ColliderProxy {
     Vector3 scale{1, 1, 1};         // lossy scale last built
     uint64_t chain = 0;             // pose and hierarchy hash last seen
     uint64_t epoch = 0;             // body epoch last seen
+    uint64_t below = 0;             // the transforms between it and its body, as last seen (chain_below)
     int layer = 0;
     bool trigger = false;
     btTransform local = btTransform::getIdentity();   // in the body's frame (compound children)

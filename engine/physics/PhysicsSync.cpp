@@ -34,6 +34,25 @@ btTransform relative_pose(const Collider& c, const ColliderShape& s, const Rigid
     return to_bt(inv * (t->TransformPoint(s.center) - b->position()), inv * t->rotation());
 }
 
+// Changes when any transform from the collider's up to its body's (not included; up to the root without a body)
+// changes its local pose or its parent. The body's own moves leave it as it is: they move the collider with it.
+uint64_t chain_below(const Transform* t, const Rigidbody* owner) {
+    const Transform* stop = owner ? owner->transform() : nullptr;
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    auto mix = [](uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ull;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebull;
+        return x ^ (x >> 31);
+    };
+    for (; t && t != stop; t = t->parent()) {
+        h = mix(h ^ reinterpret_cast<uintptr_t>(t));
+        h = mix(h ^ t->version());
+    }
+    return h;
+}
+
 bool poses_differ(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return true;
     return std::fabs(a.getRotation().dot(b.getRotation())) < 0.999999f;
@@ -187,7 +206,11 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     int layer = p.object->layer & 31;
     bool trigger = c.isTrigger;
 
-    Rigidbody* owner = moved ? find_owner(c) : p.owner;
+    // Carried along by its body only: the same body, and the same pose on it.
+    Rigidbody* const seen_owner = p.owner;
+    uint64_t below = moved ? chain_below(t, seen_owner) : p.below;
+    bool carried = !p.dirty && p.epoch == st.body_epoch && below == p.below;
+    Rigidbody* owner = moved && !carried ? find_owner(c) : p.owner;
     bool in_compound = owner && !trigger;
     bool convex = s.kind == ColliderShape::Kind::Mesh && (s.convex || in_compound);
     ShapeKey key = shape_key(s, convex);
@@ -218,6 +241,10 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
         p.dirty = false;
     } else if (moved) {
         if (p.body) {
+            if (carried) {
+                p.chain = chain;
+                return;
+            }
             btTransform rel = relative_pose(c, s, *owner);
             if (poses_differ(rel, p.local)) {
                 p.local = rel;
@@ -230,6 +257,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     }
     p.chain = chain;
     p.epoch = st.body_epoch;
+    p.below = owner == seen_owner ? below : chain_below(t, owner);
 }
 
 void apply_limits(JointProxy& jp) {
