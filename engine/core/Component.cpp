@@ -26,12 +26,6 @@ void Component::set_enabled(bool on) {
     World::get().set_enabled(this, on);
 }
 
-Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
-
-bool Component::isActiveAndEnabled() const {
-    return object_ && enabled && object_->activeInHierarchy() && !destroyed_;
-}
-
 std::string Component::type_name() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

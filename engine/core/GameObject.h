@@ -85,6 +85,12 @@ void Destroy(Component* c);
 // Keeps an object (a root) alive across single-mode scene loads.
 void DontDestroyOnLoad(GameObject* obj);
 
+// Inline: read for every component in the frame's busiest loops.
+inline Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
+inline bool Component::isActiveAndEnabled() const {
+    return object_ && enabled && object_->activeInHierarchy() && !destroyed_;
+}
+
 } // namespace engine
 
 #include "engine/core/Transform.h"

@@ -5,12 +5,8 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Handled* target = nullptr;
-    uint32_t generation = 1;
-};
 struct Table {
-    std::vector<Slot> slots;
+    std::vector<Handled::Slot> slots;
     std::vector<uint32_t> free;
 };
 // Never destroyed: objects may still be released during static destruction at exit.
@@ -28,6 +24,8 @@ Handled::Handled() {
     } else {
         index_ = uint32_t(t.slots.size());
         t.slots.push_back({});
+        slots_ = t.slots.data();
+        slot_count_ = t.slots.size();
     }
     Slot& s = t.slots[index_];
     s.target = this;
@@ -40,13 +38,6 @@ Handled::~Handled() {
     s.target = nullptr;
     ++s.generation;
     t.free.push_back(index_);
-}
-
-Handled* Handled::resolve(uint32_t index, uint32_t generation) {
-    auto& t = table();
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.target : nullptr;
 }
 
 } // namespace engine

@@ -17,9 +17,24 @@ public:
     uint32_t handle_index() const { return index_; }
     uint32_t handle_generation() const { return generation_; }
 
-    static Handled* resolve(uint32_t index, uint32_t generation);
+    // Inline: every Ref read goes through it.
+    static Handled* resolve(uint32_t index, uint32_t generation) {
+        if (index >= slot_count_) return nullptr;
+        const Slot& s = slots_[index];
+        return s.generation == generation ? s.target : nullptr;
+    }
+
+    // One entry of the handle table.
+    struct Slot {
+        Handled* target = nullptr;
+        uint32_t generation = 1;
+    };
 
 private:
+    // The handle table's slots, as the table last grew.
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slot_count_ = 0;
+
     uint32_t index_;
     uint32_t generation_;
 };

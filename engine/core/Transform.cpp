@@ -36,10 +36,6 @@ void Transform::seen() const {
     unread_ = false;
 }
 
-unsigned long long Transform::worldVersion() const {
-    seen();
-    return world_version_;
-}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 local = local_position_ + local_rotation_ * Vector3::Scale(local_scale_, p);
@@ -63,22 +59,14 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
-Vector3 Transform::position() const {
-    seen();
-    if (stale_parts_ & kPosition) {
-        world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
-        stale_parts_ &= ~kPosition;
-    }
-    return world_position_;
+void Transform::compute_position() const {
+    world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+    stale_parts_ &= ~kPosition;
 }
 
-Quaternion Transform::rotation() const {
-    seen();
-    if (stale_parts_ & kRotation) {
-        world_rotation_ = parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
-        stale_parts_ &= ~kRotation;
-    }
-    return world_rotation_;
+void Transform::compute_rotation() const {
+    world_rotation_ = parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+    stale_parts_ &= ~kRotation;
 }
 
 Vector3 Transform::lossyScale() const {

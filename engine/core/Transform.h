@@ -24,8 +24,17 @@ public:
     Vector3 localEulerAngles() const { return local_rotation_.eulerAngles(); }
     void set_localEulerAngles(const Vector3& e) { set_localRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // Read from the cache when nothing moved since the last read (inline: these are read everywhere).
+    Vector3 position() const {
+        if (unread_) seen();
+        if (stale_parts_ & kPosition) compute_position();
+        return world_position_;
+    }
+    Quaternion rotation() const {
+        if (unread_) seen();
+        if (stale_parts_ & kRotation) compute_rotation();
+        return world_rotation_;
+    }
     Vector3 lossyScale() const;
     void set_position(const Vector3& p);
     void set_rotation(const Quaternion& q);
@@ -72,7 +81,10 @@ public:
     // Bumped on every change of this transform's local pose; ancestors' changes are not included.
     unsigned long long version() const { return version_; }
     // Moves whenever the world pose may have changed: this transform, any ancestor or the parent itself.
-    unsigned long long worldVersion() const;
+    unsigned long long worldVersion() const {
+        if (unread_) seen();
+        return world_version_;
+    }
 
 private:
     friend class GameObject;
@@ -80,7 +92,11 @@ private:
     // Marks this transform and its subtree as moved; the world pose is worked out again when next read.
     void touch();
     void mark_moved();
+    // Marks this transform and its ancestors read. Once read, every ancestor is read too, so the check inline
+    // above is enough.
     void seen() const;
+    void compute_position() const;
+    void compute_rotation() const;
 
     // The world pose, kept until this transform or an ancestor changes. Each part is computed as the uncached
     // formulas would, so a cached read is bit for bit a fresh one.

@@ -34,6 +34,7 @@ void World::reset() {
     w.component_destroy_queue_.clear();
     w.delayed_destroy_.clear();
     w.components_.clear();
+    w.due_.clear();
     for (auto& reg : w.registries_) {
         reg->entries.clear();
         reg->holes = 0;
@@ -130,6 +131,7 @@ void World::attach(GameObject* obj, std::unique_ptr<Component> c) {
     obj->components_.push_back(std::move(c));
     raw->world_index_ = components_.size();
     components_.push_back(raw);
+    due_.push_back(kDueStart);
     register_component(raw);
     if (building() || obj->pending_awake_) {
         if (!obj->pending_awake_) {
@@ -151,8 +153,13 @@ void World::activate_component(Component* c) {
     }
     if (c->enabled.value_ && !c->enable_called_) {
         c->enable_called_ = true;
+        mark_due(c, c->started_ ? kDueEachFrame : static_cast<unsigned char>(kDueStart));
         c->OnEnable();
     }
+}
+
+void World::mark_due(Component* c, unsigned char bits) {
+    if (c->world_index_ < components_.size() && components_[c->world_index_] == c) due_[c->world_index_] |= bits;
 }
 
 void World::deactivate_component(Component* c) {
@@ -399,8 +406,15 @@ void World::flush_destroyed() {
             if (GameObject* o = r.get()) destroy_now(o);
     }
     if (components_dirty_ && resuming_ == nullptr) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_index_ = i;
+        size_t kept = 0;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i]) {
+                components_[kept] = c;
+                due_[kept] = due_[i];
+                c->world_index_ = kept++;
+            }
+        components_.resize(kept);
+        due_.resize(kept);
         components_dirty_ = false;
         compact_registries();
     }
@@ -551,6 +565,22 @@ void adopt(float view, double& clock) {
 constexpr float kMinFixedDeltaTime = 1e-4f;
 } // namespace
 
+void World::run_each(unsigned char due, unsigned char idle, void (Component::*callback)()) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!(due_[i] & due)) continue;
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enable_called_ || (c->idle_ & idle)) {
+            // Not started or not enabled: activate_component and the start loop mark it again.
+            due_[i] &= ~due;
+            continue;
+        }
+        (c->*callback)();
+        // The engine's empty version marks the class idle; the component may be gone by now.
+        if (i < components_.size() && components_[i] == c && (c->idle_ & idle)) due_[i] &= ~due;
+    }
+}
+
 void World::run_physics_steps() {
     float frame_dt = Time::deltaTime;
     adopt(Time::fixedTime, Time::fixedTimeAsDouble);
@@ -568,11 +598,7 @@ void World::run_physics_steps() {
         Time::fixedTime = float(Time::fixedTimeAsDouble);
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enable_called_ && !(c->idle_ & Component::kIdleFixedUpdate)) c->FixedUpdate();
-        }
+        run_each(kDueFixedUpdate, Component::kIdleFixedUpdate, &Component::FixedUpdate);
         run_hooks(FramePhase::PhysicsStep);
         Time::inFixedTimeStep = false;
         Time::deltaTime = frame_dt;
@@ -605,27 +631,23 @@ void World::frame(float real_dt) {
 
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(due_[i] & kDueStart)) continue;
+        // Whatever keeps it from starting now either lasts or ends in activate_component, which looks again.
+        due_[i] &= ~kDueStart;
         Component* c = components_[i];
         if (c && !c->started_ && c->awoken_ && c->enable_called_ && !c->destroying_) {
             c->started_ = true;
+            due_[i] |= kDueEachFrame;
             c->Start();
         }
     }
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enable_called_ && !(c->idle_ & Component::kIdleUpdate)) c->Update();
-    }
+    run_each(kDueUpdate, Component::kIdleUpdate, &Component::Update);
 
     run_invokes();
     run_sequences();
     run_hooks(FramePhase::Animation);
 
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enable_called_ && !(c->idle_ & Component::kIdleLateUpdate)) c->LateUpdate();
-    }
+    run_each(kDueLateUpdate, Component::kIdleLateUpdate, &Component::LateUpdate);
 
     flush_destroyed();
     if (scene_step) scene_step();

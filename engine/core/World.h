@@ -59,6 +59,21 @@ public:
             if (e.component && !e.component->destroying()) out.push_back(static_cast<T*>(e.as));
         return out;
     }
+    // Calls `f` for every live component of type T in creation order, like find_all without copying the list.
+    // `f` must not add components.
+    template <class T, class F>
+    void for_each(F&& f) const {
+        const std::vector<TypeRegistry::Entry>& v = registry<T>().entries;
+        const size_t n = v.size();
+        for (size_t i = 0; i < n; ++i) {
+            // The components lie all over the heap: ask for the next ones and their objects early.
+            if (i + kAhead < n) __builtin_prefetch(v[i + kAhead].component);
+            if (i + kAhead / 2 < n)
+                if (const Component* c = v[i + kAhead / 2].component) __builtin_prefetch(c->gameObject());
+            const TypeRegistry::Entry& e = v[i];
+            if (e.component && !e.component->destroying()) f(static_cast<T*>(e.as));
+        }
+    }
     template <class T>
     T* find_first() const {
         for (const TypeRegistry::Entry& e : registry<T>().entries)
@@ -106,6 +121,7 @@ private:
         std::vector<Entry> entries;
         size_t holes = 0;
     };
+    static constexpr size_t kAhead = 8;
     template <class T>
     static void* cast_to(Component* c) {
         return dynamic_cast<T*>(c);
@@ -129,6 +145,8 @@ private:
     void destroy_component_now(Component* c);
     void run_hooks(FramePhase phase);
     void run_physics_steps();
+    // Calls `callback` on every started, enabled component whose class has one, in creation order.
+    void run_each(unsigned char due, unsigned char idle, void (Component::*callback)());
     void run_invokes();
     void run_sequences();
     void flush_destroyed();
@@ -137,6 +155,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // One byte per entry of components_: which frame callbacks may be due. A clear bit lets the frame loops step
+    // over a component without reading it; a set bit means look, and the component's own flags decide.
+    enum : unsigned char { kDueStart = 1, kDueFixedUpdate = 2, kDueUpdate = 4, kDueLateUpdate = 8 };
+    static constexpr unsigned char kDueEachFrame = kDueFixedUpdate | kDueUpdate | kDueLateUpdate;
+    std::vector<unsigned char> due_;
+    void mark_due(Component* c, unsigned char bits);
     std::vector<GameObject*> pending_awake_;
     int build_depth_ = 0;
     int building_scene_ = -1;

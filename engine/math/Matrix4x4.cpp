@@ -112,17 +112,6 @@ Matrix4x4 Matrix4x4::inverse() const {
     return out;
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a(r, k) * b(k, c);
-            out(r, c) = s;
-        }
-    return out;
-}
-
 Vector4 operator*(const Matrix4x4& a, Vector4 v) {
     Vector4 out;
     for (int r = 0; r < 4; ++r) out[r] = a(r, 0) * v.x + a(r, 1) * v.y + a(r, 2) * v.z + a(r, 3) * v.w;

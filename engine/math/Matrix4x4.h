@@ -42,7 +42,16 @@ struct Matrix4x4 {
     static Matrix4x4 Inverse(const Matrix4x4& mat) { return mat.inverse(); }
 };
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a(r, k) * b(k, c);
+            out(r, c) = s;
+        }
+    return out;
+}
 Vector4 operator*(const Matrix4x4& a, Vector4 v);
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
 inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }

@@ -1,6 +1,7 @@
 #pragma once
 // Unit quaternion rotation; Euler angles in degrees apply z, then x, then y.
 
+#include <cmath>
 #include <ostream>
 
 #include "engine/math/Vector3.h"
@@ -46,7 +47,17 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // Rotates a vector.
-Vector3 operator*(Quaternion q, Vector3 v);
+constexpr Vector3 operator*(Quaternion q, Vector3 v) {
+    const Vector3 u{q.x, q.y, q.z};
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
+
+inline Quaternion Quaternion::normalized() const {
+    const float n = std::sqrt(Dot(*this, *this));
+    if (n < 1e-12f) return identity();
+    return {x / n, y / n, z / n, w / n};
+}
 // Same rotation: |dot| > 0.999999 (q and -q are equal).
 bool operator==(Quaternion a, Quaternion b);
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }

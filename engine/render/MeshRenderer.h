@@ -25,7 +25,7 @@ public:
     // The mesh's box in world space (empty at the object's position without a mesh).
     Bounds worldBounds() const;
     // Drawn at all: enabled, on an active object, with a mesh that has triangles.
-    bool drawable() const { return isActiveAndEnabled() && mesh && !mesh->indices.empty(); }
+    bool drawable() const { return enabled && mesh && !mesh->indices.empty() && isActiveAndEnabled(); }
 
     void Awake() override;
     bool is_engine_component() const override { return true; }

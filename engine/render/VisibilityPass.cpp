@@ -28,16 +28,16 @@ void VisibilityPass::Run() {
     for (Camera* c : Camera::allCameras())
         if (c->pixelRect().width > 0 && c->pixelRect().height > 0)
             views.push_back({Frustum::fromCamera(c->renderCamera(), Screen::width, Screen::height), c});
-    for (MeshRenderer* r : World::get().find_all<MeshRenderer>()) {
+    World::get().for_each<MeshRenderer>([&views](MeshRenderer* r) {
         r->visible_ = false;
-        if (!r->drawable()) continue;
+        if (!r->drawable()) return;
         const Bounds box = r->worldBounds();
         for (const View& v : views)
             if (v.camera->drawsLayer(r->gameObject()->layer) && v.frustum.intersects(box)) {
                 r->visible_ = true;
                 break;
             }
-    }
+    });
 }
 
 } // namespace engine

@@ -124,6 +124,57 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTime) {
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.05f);
 }
 
+// Only the per-frame callbacks (and starts) of one frame shorter than a physics step.
+std::vector<std::string> frame_calls() {
+    calls().clear();
+    World::get().frame(0.01f);
+    std::vector<std::string> out;
+    for (const std::string& c : calls())
+        if (c.ends_with(".Start") || c.ends_with(".Update")) out.push_back(c);
+    return out;
+}
+
+// A class with no per-frame callbacks of its own, between the probes.
+class Quiet : public Component {};
+
+TEST_F(LifecycleTest, PerFrameCallbacksFollowEnablingAndActivationFrameByFrame) {
+    auto make = [](const char* id) {
+        auto* p = GameObject::Create(id)->AddComponent<Probe>();
+        p->id = id;
+        p->gameObject()->AddComponent<Quiet>();
+        return p;
+    };
+    Probe* a = make("a");
+    Probe* b = make("b");
+    Probe* c = make("c");
+    World::get().begin_build();
+    Probe* d = make("d");
+    d->enabled = false;
+    World::get().end_build();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(frame_calls(), (V{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update"}));
+    EXPECT_EQ(frame_calls(), (V{"a.Update", "b.Update", "c.Update"}));
+    b->enabled = false;
+    EXPECT_EQ(frame_calls(), (V{"a.Update", "c.Update"}));
+    c->gameObject()->SetActive(false);
+    b->enabled = true;
+    EXPECT_EQ(frame_calls(), (V{"a.Update", "b.Update"}));
+    c->gameObject()->SetActive(true);
+    d->enabled = true;
+    EXPECT_EQ(frame_calls(), (V{"d.Start", "a.Update", "b.Update", "c.Update", "d.Update"}));
+    Destroy(b->gameObject());
+    EXPECT_EQ(frame_calls(), (V{"a.Update", "b.Update", "c.Update", "d.Update"}));
+    EXPECT_EQ(frame_calls(), (V{"a.Update", "c.Update", "d.Update"}));
+    // One made inactive starts in the first frame after it is activated.
+    Probe* e = make("e");
+    e->gameObject()->SetActive(false);
+    a->enabled = false;
+    EXPECT_EQ(frame_calls(), (V{"c.Update", "d.Update"}));
+    e->gameObject()->SetActive(true);
+    a->enabled = true;
+    EXPECT_EQ(frame_calls(), (V{"e.Start", "a.Update", "c.Update", "d.Update", "e.Update"}));
+}
+
 TEST_F(LifecycleTest, ScaledFrameTimeIsCappedAtAThirdOfASecond) {
     World::get().frame(2.0f);
     EXPECT_NEAR(Time::deltaTime, 1.0f / 3.0f, 1e-6);
