@@ -24,6 +24,8 @@ constexpr float kPointSpacing = 10.0f;
 constexpr float kLampSpacing = 24.0f;
 constexpr float kLampClearOfCorner = 9.0f;  // the signals stand at the corners
 constexpr float kLampInset = 0.45f;         // from the curb's edge, clear of the walkers' line
+// Beyond this a window is a pixel or two high at 720 lines: the blocks farther off show their plain walls.
+constexpr float kDetailDistance = 260.0f;
 
 Rect shrink(Rect r, float by) { return {r.xmin + by, r.xmax - by, r.zmin + by, r.zmax - by}; }
 
@@ -176,7 +178,9 @@ void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b
         build_buildings(spec, lot, s, detail);
     }
     add_lamps(detail, k);
-    out_.pieces_[size_t(s)].meshes.push_back(detail_piece("Street Detail", "Details", std::move(detail), kBuildingLayer));
+    MeshPiece& piece =
+        out_.pieces_[size_t(s)].meshes.emplace_back(detail_piece("Street Detail", "Details", std::move(detail), kBuildingLayer));
+    piece.drawDistance = kDetailDistance;
     int index = int(out_.blocks_.size());
     out_.blocks_.push_back(b);
     build_sidewalk_points(b, index);

@@ -93,6 +93,7 @@ struct MeshPiece {
     std::string tag = "Untagged";
     engine::Color color = engine::Color::white();
     bool collider = true;
+    float drawDistance = 0;  // 0: drawn at any distance
 };
 
 struct ScenePieces {

@@ -76,9 +76,10 @@ struct Wall {
 void add_window(MeshData& m, const Wall& w, float across, float bottom, float width, float height, Color glass) {
     const glm::vec3 up(0, 1, 0);
     const glm::vec3 centre = w.foot + w.along * across + up * (bottom + height * 0.5f);
-    quad(m, centre + w.out * kFramePop, w.along * (width * 0.5f + 0.1f), up * (height * 0.5f + 0.1f), w.out,
-         kWindowFrame);
+    // A sill under the glass rather than a frame behind it: each pixel of the wall is covered once.
     quad(m, centre + w.out * kGlassPop, w.along * (width * 0.5f), up * (height * 0.5f), w.out, glass);
+    quad(m, centre - up * (height * 0.5f + 0.08f) + w.out * kFramePop, w.along * (width * 0.5f + 0.12f), up * 0.08f,
+         w.out, kWindowFrame);
 }
 
 void add_wall(MeshData& m, const Wall& w, int storeys, float height, Color facade, std::uint32_t seed) {

@@ -49,6 +49,7 @@ void add_mesh(const MeshPiece& p, Transform* parent) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = p.mesh;
     r->color = p.color;
+    r->drawDistance = p.drawDistance;
     if (p.collider) {
         auto* c = o->AddComponent<engine::MeshCollider>();
         for (const glm::vec3& v : p.mesh->positions) c->vertices.push_back({v.x, v.y, v.z});

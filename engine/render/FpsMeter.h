@@ -10,18 +10,21 @@ class FpsMeter {
 public:
     explicit FpsMeter(double interval = 1.0) : interval_(interval) {}
 
-    // One shown frame at `now` (seconds on a steady clock) with the process's processor time `cpu` (seconds, all
-    // threads) that took `drawCalls`. Gives the report line once an interval has passed since the last report (the
-    // first frame only starts the clocks).
-    std::optional<std::string> frame(double now, double cpu, int drawCalls);
+    // Clocks at a shown frame, in seconds: a steady clock, the process's processor time (all threads) and the
+    // drawing thread's own.
+    struct Clocks {
+        double now = 0, cpu = 0, thread = 0;
+    };
+    // One shown frame that took `drawCalls`. Gives the report line once an interval has passed since the last
+    // report (the first frame only starts the clocks).
+    std::optional<std::string> frame(Clocks clocks, int drawCalls);
 
     // The rate of the last report, 0 before the first.
     double fps() const { return fps_; }
 
 private:
     double interval_;
-    double start_ = 0;
-    double cpuStart_ = 0;
+    Clocks start_;
     bool started_ = false;
     int frames_ = 0;
     long long drawCalls_ = 0;

@@ -17,6 +17,7 @@ public:
     std::shared_ptr<const MeshData> mesh;  // shared between renderers; the GPU copy is cached per mesh
     Color color = Color::white();          // multiplies the mesh's vertex colours; alpha below 1 blends
     bool vertexAlpha = false;              // blends by the vertex colours' alpha (marks on the ground)
+    float drawDistance = 0;                // not drawn when its box is farther from the camera; 0: at any distance
 
     // Whether the renderer was inside any enabled camera's view in the last frame's visibility pass.
     bool isVisible() const { return visible_; }

@@ -10,8 +10,9 @@ namespace engine {
 
 namespace {
 
-// Lambert sun + ambient + linear fog. Instanced draws take the model and normal matrices and the colour
-// per instance from attributes 3..10.
+// Lambert sun + ambient, lit per vertex (the shapes are flat-faced or small, and the software rasterizer pays
+// for every value handed to the pixels), then linear fog per pixel. Instanced draws take the model and normal
+// matrices and the colour per instance from attributes 3..10.
 constexpr const char* kMeshShader = R"(
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
@@ -32,8 +33,11 @@ uniform mat3 u_normalMatrix;
 uniform vec4 u_color;
 #endif
 uniform mat4 u_viewProjection;
+uniform int u_lit;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
 out vec3 v_world;
-out vec3 v_normal;
 out vec4 v_color;
 void main() {
 #ifdef INSTANCED
@@ -47,19 +51,17 @@ void main() {
 #endif
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = normalMatrix * a_normal;
     v_color = a_color * color;
+    if (u_lit != 0) {
+        vec3 n = normalize(normalMatrix * a_normal);
+        v_color.rgb *= u_ambient + u_sunColor * max(dot(n, -u_sunDirection), 0.0);
+    }
     gl_Position = u_viewProjection * world;
 }
 #endif
 #ifdef FRAGMENT
 in vec3 v_world;
-in vec3 v_normal;
 in vec4 v_color;
-uniform int u_lit;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
-uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform int u_fogEnabled;
 uniform vec3 u_fogColor;
@@ -67,10 +69,6 @@ uniform vec2 u_fogRange;
 out vec4 o_color;
 void main() {
     vec3 rgb = v_color.rgb;
-    if (u_lit != 0) {
-        vec3 n = normalize(v_normal);
-        rgb *= u_ambient + u_sunColor * max(dot(n, -u_sunDirection), 0.0);
-    }
     if (u_fogEnabled != 0) {
         float d = length(v_world - u_cameraPosition);
         float keep = clamp((u_fogRange.y - d) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);

@@ -1,5 +1,10 @@
 #include "engine/render/ScenePass.h"
 
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -66,8 +71,14 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
     if (r.width <= 0 || r.height <= 0) return;
     for (Batch& b : batches_) b.instances.clear();
     std::vector<const MeshRenderer*> blended;
+    const glm::vec3 eye = setup.camera.position();
     for (const MeshRenderer* mr : World::get().find_all<MeshRenderer>()) {
         if (!mr->drawable() || !camera.drawsLayer(mr->gameObject()->layer)) continue;
+        if (mr->drawDistance > 0) {
+            const Bounds box = mr->worldBounds();
+            const glm::vec3 gap = glm::max(glm::abs(box.center - eye) - box.extents, glm::vec3(0.0f));
+            if (glm::dot(gap, gap) > mr->drawDistance * mr->drawDistance) continue;
+        }
         if (mr->color.a < 1.0f || mr->vertexAlpha) {
             blended.push_back(mr);
             continue;
@@ -77,9 +88,24 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
         if (added) batches_.push_back({&gpu, {}});
         batches_[it->second].instances.push_back({mr->worldMatrix(), toGlm(mr->color)});
     }
+    // Nearest first, batches and the copies within them, so what lies behind fails the depth test before it is
+    // shaded: the software rasterizer's time goes mostly on pixels.
+    auto distance2 = [&eye](const MeshInstance& i) {
+        const glm::vec3 d = glm::vec3(i.model[3]) - eye;
+        return glm::dot(d, d);
+    };
+    order_.clear();
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        std::vector<MeshInstance>& copies = batches_[i].instances;
+        if (copies.empty()) continue;
+        std::sort(copies.begin(), copies.end(),
+                  [&](const MeshInstance& a, const MeshInstance& b) { return distance2(a) < distance2(b); });
+        order_.emplace_back(distance2(copies.front()), i);
+    }
+    std::sort(order_.begin(), order_.end());
     renderer_.begin(setup);
-    for (const Batch& b : batches_) {
-        if (b.instances.empty()) continue;
+    for (const auto& [nearest, i] : order_) {
+        const Batch& b = batches_[i];
         if (b.instances.size() == 1) renderer_.draw(*b.mesh, b.instances[0].model, b.instances[0].color);
         else renderer_.drawInstanced(*b.mesh, b.instances);
     }

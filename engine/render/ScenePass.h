@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene's mesh renderers through each enabled camera, in depth order, lit by the sun and settings.
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DynamicMesh.h"
@@ -37,6 +38,7 @@ private:
     };
     std::vector<Batch> batches_;
     std::unordered_map<const GpuMesh*, size_t> batchOf_;
+    std::vector<std::pair<float, size_t>> order_;  // batches by their nearest copy's squared distance
     // Trails and burst particles, rebuilt for each camera.
     DynamicMesh effects_{DynamicMesh::Primitive::Triangles};
 };

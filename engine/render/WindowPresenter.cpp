@@ -1,6 +1,5 @@
 #include "engine/render/WindowPresenter.h"
 
-#include <chrono>
 #include <ctime>
 #include <iostream>
 
@@ -69,9 +68,14 @@ void WindowPresenter::present() {
     draw();
     window_.swap();
     if (fps_) {
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        const double cpu = double(std::clock()) / CLOCKS_PER_SEC;
-        if (auto line = fps_->frame(now, cpu, scene_.stats().drawCalls)) std::cout << *line << std::endl;
+        auto seconds = [](clockid_t id) {
+            timespec t{};
+            clock_gettime(id, &t);
+            return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+        };
+        const FpsMeter::Clocks clocks{seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID),
+                                      seconds(CLOCK_THREAD_CPUTIME_ID)};
+        if (auto line = fps_->frame(clocks, scene_.stats().drawCalls)) std::cout << *line << std::endl;
     }
 }
 
