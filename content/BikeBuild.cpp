@@ -2,6 +2,7 @@
 
 #include "content/BikeShapes.h"
 #include "content/CarBuild.h"
+#include "content/CarFittings.h"
 #include "content/world/WorldScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -73,6 +74,11 @@ void build_bike(GameObject& root) {
     auto* ai = root.AddComponent<AIVehicle>();
     ai->vehicleStatus = VehicleStatus::EmptyOff;
     ai->hasNitro = true;
+    // A badly damaged bike smokes from its engine, under the tank, and blows up as the cars do.
+    Transform* smoke = GameObject::Create("SmokePos", bike)->transform();
+    smoke->set_localPosition({0, 0.6f, 0.2f});
+    ai->smokePos = smoke;
+    ai->Explosion = car_explosion_template();
 
     auto* engineSound = root.AddComponent<AudioSource>();
     engineSound->clip = Audio::clips().get("engine_car_loop");

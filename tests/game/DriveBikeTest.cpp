@@ -270,6 +270,15 @@ TEST_F(DriveBikeTest, ABikeSunkUnderTheWaterLineIsSwumAwayFrom) {
     EXPECT_EQ(bike->vehicleStatus, VehicleStatus::EmptyOff);
 }
 
+TEST_F(DriveBikeTest, GettingOnASmokingBikeAddsNoSmoke) {
+    ai->Vehicle_Smoke_Effect = Template{"Smoke", [](GameObject&) {}};
+    bike->ReduceVehicle_Health(80, false, false);
+    ASSERT_EQ(bike->smokeCount(), 1);
+    get_on();
+    ASSERT_TRUE(drive->isDriving);
+    EXPECT_EQ(bike->smokeCount(), 1) << "the get-on's bar refresh is no hit";
+}
+
 TEST_F(DriveBikeTest, ARiderStillOnTheBikeLeavesItBeforeItGoes) {
     get_on();
     bike->VehicleBlast(false, true);
