@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/Contracts.h"
 #include "content/DeliveryJobs.h"
 #include "content/DesktopKeys.h"
 #include "content/KeptObjects.h"
@@ -13,6 +14,7 @@
 #include "engine/render/WindowPresenter.h"
 #include "game/frame/SceneLoader.h"
 #include "game/jobs/Food_Delivery_System.h"
+#include "game/jobs/Mission_System.h"
 #include "game/jobs/Package_Delivery_System.h"
 #include "game/jobs/Taxi_System.h"
 
@@ -28,6 +30,7 @@ void register_scenes() {
     SceneManager::Register(kTaxiSystemScene, Taxi_System::kSceneName, build_taxi_system_scene);
     SceneManager::Register(kFoodDeliveryScene, Food_Delivery_System::kSceneName, build_food_delivery_scene);
     SceneManager::Register(kPackageDeliveryScene, Package_Delivery_System::kSceneName, build_package_delivery_scene);
+    SceneManager::Register(kMissionsScene, Mission_System::kSceneName, build_missions_scene);
     world::register_scenes();
 }
 

@@ -43,4 +43,6 @@ std::vector<MISC_Info> consumable_table() { return read_table<MISC_Info>("consum
 
 std::vector<GunData> gun_table() { return read_table<GunData>("guns.json"); }
 
+std::vector<Mission_Info> contract_table() { return read_table<Mission_Info>("contracts.json"); }
+
 } // namespace content

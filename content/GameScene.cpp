@@ -3,6 +3,7 @@
 #include "content/BikeBuild.h"
 #include "content/CarBuild.h"
 #include "content/CarFittings.h"
+#include "content/Contracts.h"
 #include "content/DataTables.h"
 #include "content/HudBuild.h"
 #include "content/TaxiJob.h"
@@ -151,6 +152,7 @@ void build_game_scene() {
     build_weapon_wheel_controls(hud, player);
     build_garbage_job(hud);
     build_delivery_jobs(hud);
+    build_contract_board(hud);
 }
 
 } // namespace content

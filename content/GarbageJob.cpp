@@ -146,15 +146,21 @@ void build_panel(Garbage_CollectionSystem& sys, GameObject* hud) {
 }
 
 void build_truck() {
-    const std::vector<Template> cars = car_templates();
-    const Color paint = car_shapes()[2].paint;
     const world::Pose spawn = world::player_spawn();
     const Vector3 ahead = spawn.rotation * Vector3::forward();
     const Vector3 roadward = spawn.rotation * Vector3::right();
     Vector3 at = spawn.position + ahead * kTruckAhead + roadward * kCurbLane;
     at.y = 0.05f;
-    GameObject* car = Instantiate(cars[2], at, spawn.rotation);
-    car->name = "Garbage_Truck";
+    make_garbage_truck("Garbage_Truck", {at, spawn.rotation});
+}
+
+} // namespace
+
+GameObject* make_garbage_truck(const std::string& name, const world::Pose& pose, Transform* parent) {
+    const std::vector<Template> cars = car_templates();
+    const Color paint = car_shapes()[2].paint;
+    GameObject* car = Instantiate(cars[2], pose.position, pose.rotation, parent);
+    car->name = name;
     for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
         if (body->color == paint) body->color = kTruckPaint;
     // The refuse box over the rear.
@@ -175,9 +181,8 @@ void build_truck() {
         v->enterVehicle.add(truck, [t] { if (t) t->Start__Vehicle(); });
         v->exitVehicle.add(truck, [t] { if (t) t->Exit_Vehicle(); });
     }
+    return car;
 }
-
-} // namespace
 
 void build_garbage_job(GameObject* hud) {
     GameObject* root = GameObject::Create("Garbage_CollectionSystem");

@@ -10,6 +10,8 @@ constexpr int kTaxiSystemScene = 20;
 // The food and package jobs' systems and points.
 constexpr int kFoodDeliveryScene = 21;
 constexpr int kPackageDeliveryScene = 22;
+// The contract templates, loaded over the game scene by name when the first contract starts.
+constexpr int kMissionsScene = 23;
 // The shop's vehicle turntable, loaded over the shop.
 constexpr int kShopVehiclesScene = 24;
 } // namespace content

@@ -123,48 +123,53 @@ GameObject* job_button(Transform* hud, const char* name, const char* label, floa
 }
 
 void build_taxis() {
-    const std::vector<Template> cars = car_templates();
-    const Color coupePaint = car_shapes()[0].paint;
     const world::Pose spawn = world::player_spawn();
     const Vector3 ahead = spawn.rotation * Vector3::forward();
     const Vector3 roadward = spawn.rotation * Vector3::right();
     for (int k = 0; k < 2; ++k) {
         Vector3 at = spawn.position + ahead * kTaxiAhead[k] + roadward * kCurbLane;
         at.y = 0.05f;
-        GameObject* car = Instantiate(cars[0], at, spawn.rotation);
-        car->name = "Taxi_" + std::to_string(k + 1);
-        // The coupe in taxi yellow, loose parts too.
-        for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
-            if (body->color == coupePaint) body->color = kTaxiYellow;
-        GameObject* sign = GameObject::Create("TaxiSign", car->transform());
-        sign->transform()->set_localPosition({0, 1.75f, -0.3f});
-        auto* r = sign->AddComponent<MeshRenderer>();
-        r->mesh = std::make_shared<const MeshData>(MeshData::box({0.7f, 0.25f, 0.3f}));
-        r->color = Color::white();
-        // Behind the driver and as low as his seat, so the seated rider's head stays under the roof.
-        Transform* driverSeat = car->transform()->Find("SitPoint");
-        const float seatY = driverSeat ? driverSeat->localPosition().y : 0.f;
-        GameObject* seat = GameObject::Create("RiderSitPoint", car->transform());
-        seat->transform()->set_localPosition({0.45f, seatY, -0.6f});
-        auto* taxi = car->AddComponent<Taxi_Vehicle>();
-        taxi->riderSitPoint = seat->transform();
-        taxi->enabled = false;
-        // Getting in starts the job, getting out ends it.
-        if (auto* vehicle = car->GetComponent<AIVehicle>()) {
-            vehicle->materialList = {kTaxiYellow};
-            vehicle->selectedMaterial = 0;
-            Ref<Taxi_Vehicle> job = taxi;
-            vehicle->enterVehicle.add(taxi, [job] {
-                if (job) job->enabled = true;
-            });
-            vehicle->exitVehicle.add(taxi, [job] {
-                if (job) job->Exit__Vehicle();
-            });
-        }
+        make_taxi("Taxi_" + std::to_string(k + 1), {at, spawn.rotation});
     }
 }
 
 } // namespace
+
+GameObject* make_taxi(const std::string& name, const world::Pose& pose, Transform* parent) {
+    const std::vector<Template> cars = car_templates();
+    const Color coupePaint = car_shapes()[0].paint;
+    GameObject* car = Instantiate(cars[0], pose.position, pose.rotation, parent);
+    car->name = name;
+    // The coupe in taxi yellow, loose parts too.
+    for (MeshRenderer* body : car->GetComponentsInChildren<MeshRenderer>(true))
+        if (body->color == coupePaint) body->color = kTaxiYellow;
+    GameObject* sign = GameObject::Create("TaxiSign", car->transform());
+    sign->transform()->set_localPosition({0, 1.75f, -0.3f});
+    auto* r = sign->AddComponent<MeshRenderer>();
+    r->mesh = std::make_shared<const MeshData>(MeshData::box({0.7f, 0.25f, 0.3f}));
+    r->color = Color::white();
+    // Behind the driver and as low as his seat, so the seated rider's head stays under the roof.
+    Transform* driverSeat = car->transform()->Find("SitPoint");
+    const float seatY = driverSeat ? driverSeat->localPosition().y : 0.f;
+    GameObject* seat = GameObject::Create("RiderSitPoint", car->transform());
+    seat->transform()->set_localPosition({0.45f, seatY, -0.6f});
+    auto* taxi = car->AddComponent<Taxi_Vehicle>();
+    taxi->riderSitPoint = seat->transform();
+    taxi->enabled = false;
+    // Getting in starts the job, getting out ends it.
+    if (auto* vehicle = car->GetComponent<AIVehicle>()) {
+        vehicle->materialList = {kTaxiYellow};
+        vehicle->selectedMaterial = 0;
+        Ref<Taxi_Vehicle> job = taxi;
+        vehicle->enterVehicle.add(taxi, [job] {
+            if (job) job->enabled = true;
+        });
+        vehicle->exitVehicle.add(taxi, [job] {
+            if (job) job->Exit__Vehicle();
+        });
+    }
+    return car;
+}
 
 void build_job_buttons(GameObject* hud) {
     AIManager* ai = World::get().find_first<AIManager>();

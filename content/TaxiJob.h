@@ -32,6 +32,9 @@ void build_job_points(engine::Transform* parent, const TaxiPoints& pts, const st
 // A job's marker ring on the active point (off).
 engine::Transform* job_marker(const std::string& name, engine::Color color);
 
+// A yellow coupe with its sign, rider seat and taxi job (off until the player gets in).
+engine::GameObject* make_taxi(const std::string& name, const world::Pose& pose, engine::Transform* parent = nullptr);
+
 // The "_Taxi System" scene's builder.
 void build_taxi_system_scene();
 

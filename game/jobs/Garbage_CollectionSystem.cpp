@@ -105,6 +105,7 @@ void Garbage_CollectionSystem::Dump_Garbage() {
     ClearBar();
     ClearGauge();
     isFull = false;
+    ++dumps_;
     HideIndicator();
     ReSpawn_Disabled_Garbages();
 }
@@ -236,6 +237,7 @@ void Garbage_CollectionSystem::reflect(Reflect& r) {
     r.field("garbageBar", garbageBar);
     r.field("collectingBar", collectingBar);
     r.field("isFull", isFull);
+    r.property("dumpCount", [this] { return dumps_; });
     r.field("isCollectingGarbage", isCollectingGarbage);
     r.field("current_Active_Garbage", current_Active_Garbage);
     r.field("Garbage_UI", Garbage_UI);

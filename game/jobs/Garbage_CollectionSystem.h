@@ -63,6 +63,8 @@ public:
 
     // The pay for a load: load times cost, truncated toward zero.
     static int Pay(float load, float costPerGarbage);
+    // How many loads were emptied at a dump yard: getting out also clears isFull, a dump alone counts here.
+    int dumpCount() const { return dumps_; }
 
     void reflect(engine::Reflect& r) override;
 
@@ -75,4 +77,5 @@ private:
     void ClearBar();
     void ClearGauge();
     void HideIndicator();
+    int dumps_ = 0;
 };

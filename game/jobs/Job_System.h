@@ -28,6 +28,10 @@ public:
     bool fadePending() const { return fading_; }
     // The current job's number; any reset or cancel moves it on.
     int currentJob() const { return job_; }
+    // An offer still in its wait: no button shows yet, Accept will.
+    bool offerPending() const { return offer_ >= 0; }
+    // A pending offer ends without showing Accept.
+    void Stop_Offer();
 
     // Pay by distance: distance times cost per unit, truncated toward zero.
     static int Fare(float distance, float costPerDist) { return int(distance * costPerDist); }
@@ -42,8 +46,6 @@ public:
 protected:
     // Shows `line`, waits the offer time and shows the Accept button; a running offer starts over.
     void Begin_Offer(const std::string& line);
-    // A pending offer ends without showing Accept.
-    void Stop_Offer();
     // Fades to black and runs `atBlack` there only if the job it began with is still current; ignored (false)
     // while another fade is pending. The fade itself always runs to its end, so the curtain always clears.
     bool Fade_Job(std::function<void()> atBlack);

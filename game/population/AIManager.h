@@ -173,6 +173,8 @@ public:
     void End_Service();
     void Cancel_Service();
     void Reset_Service();
+    // The active kind's job has an offer in its wait.
+    bool Service_Offer_Pending() const;
     void Disable_All_ServiceButtons();
     void TriggerMission_Complete();
 

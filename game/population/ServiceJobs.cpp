@@ -33,9 +33,9 @@ struct Operation {
     const char* package;
 };
 
-void dispatch(const AIManager& ai, const Operation& op) {
+// The registered system of the active kind and the operation's name for it.
+Component* active_system(const AIManager& ai, const Operation& op, const char*& name) {
     Component* target = nullptr;
-    const char* name = nullptr;
     if (ai.active_Service_vehicleType == kTaxi) {
         target = ai.taxi_System.get();
         name = op.taxi;
@@ -47,7 +47,15 @@ void dispatch(const AIManager& ai, const Operation& op) {
         target = Job_System::Find_Loaded("Package_Delivery_System");
         name = op.package;
     }
+    return target;
+}
+
+// Returns the system called, or none.
+Component* dispatch(const AIManager& ai, const Operation& op) {
+    const char* name = nullptr;
+    Component* target = active_system(ai, op, name);
     if (target) call_method(*target->gameObject(), name);
+    return target;
 }
 
 } // namespace
@@ -69,7 +77,17 @@ void AIManager::Accept_Service() {
 void AIManager::Start_Service() { dispatch(*this, {"Start_Ride", "Start_Delivery", "Start_Delivery"}); }
 void AIManager::End_Service() { dispatch(*this, {"End_Ride", "Deliver_Package", "Deliver_Package"}); }
 void AIManager::Cancel_Service() { dispatch(*this, {"Cancel_Ride", "Cancel_Delivery", "Cancel_Delivery"}); }
-void AIManager::Reset_Service() { dispatch(*this, {"Reset_Ride", "Reset_Delivery", "Reset_Delivery"}); }
+// The reset gives no new offer, and one still waiting would show Accept in the middle of a contract.
+void AIManager::Reset_Service() {
+    if (auto* job = dynamic_cast<Job_System*>(dispatch(*this, {"Reset_Ride", "Reset_Delivery", "Reset_Delivery"})))
+        job->Stop_Offer();
+}
+
+bool AIManager::Service_Offer_Pending() const {
+    const char* name = nullptr;
+    auto* job = dynamic_cast<Job_System*>(active_system(*this, {"", "", ""}, name));
+    return job && job->offerPending();
+}
 
 void AIManager::Disable_All_ServiceButtons() {
     for (const Ref<GameObject>* b : {&Accept_Button, &Start_Button, &End_Button, &Cancel_Button})
