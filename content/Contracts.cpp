@@ -29,8 +29,6 @@
 #include "game/jobs/Mission_Vehicle_Tutorial.h"
 #include "game/jobs/Service_Vehicle.h"
 #include "game/jobs/Taxi_Vehicle.h"
-#include "game/police/AI_Mele.h"
-#include "game/police/AI_Shooter.h"
 #include "game/population/AIManager.h"
 #include "game/population/AI_Health.h"
 #include "game/population/AI_Pedestrian.h"
@@ -47,8 +45,6 @@ using Objective = Mission_Objective;
 const Color kPanel{0.08f, 0.09f, 0.12f, 0.92f};
 const Color kAccent = Color::rgba8(255, 200, 60);
 const Color kHintColor = Color::rgba8(170, 200, 255);
-// The police template's uniform, repainted in gang colours.
-const Color kPoliceUniform = Color::rgba8(30, 45, 95);
 const Color kGangColor = Color::rgba8(150, 30, 40);
 // How far from the player's spawn each contract takes place, metres along the big city's sidewalks.
 constexpr float kFirstTargetAt = 35;
@@ -275,13 +271,10 @@ Template gang() {
                 o->no_Of_Targets = 3;
                 const bool gunmen[3] = {true, false, true};
                 for (size_t k = 0; k < 3; ++k) {
-                    AI_Health* h = contract_npc(police_template(gunmen[k]), root.transform(), walk_at(kGangAt, k));
-                    h->gameObject()->name = "Gangster_" + std::to_string(k + 1);
-                    for (MeshRenderer* r : h->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
-                        if (r->color == kPoliceUniform) r->color = kGangColor;
+                    const std::string name = "Gangster_" + std::to_string(k + 1);
                     // Quiet until one of them is hit: then they all come for the player.
-                    if (auto* s = h->gameObject()->GetComponent<AI_Shooter>()) s->enabled = false;
-                    if (auto* m = h->gameObject()->GetComponent<AI_Mele>()) m->enabled = false;
+                    AI_Health* h = contract_npc(armed_npc_template(name.c_str(), kGangColor, gunmen[k], false),
+                                                root.transform(), walk_at(kGangAt, k));
                     o->AI_Health_List.emplace_back(h);
                     if (k == 0) point("DestPoint", root.transform(), first.position);
                     Ref<Objective> obj = o;
@@ -318,7 +311,7 @@ Text* label(const std::string& name, Transform* parent, const std::string& text,
 // A banner: a canvas group, hidden, with a heading and a line below it.
 CanvasGroup* banner(const std::string& name, Transform* hud, const std::string& heading, Color color, Text*& line) {
     GameObject* b = GameObject::Create(name, hud);
-    place(b, {0.5f, 0.5f}, {0, 180}, {900, 200});
+    place(b, {0.5f, 0.5f}, {0, 60}, {820, 200});
     Image* back = make_image("Back", b->transform(), kPanel);
     back->raycastTarget = false;
     stretch(back->gameObject());
@@ -386,7 +379,7 @@ void build_contract_board(GameObject* hud) {
 
     // The running contract's line, under the wanted stars.
     GameObject* popup = GameObject::Create("ShortDescription_PopUp", t);
-    place(popup, {0.5f, 1}, {0, -250}, {760, 64});
+    place(popup, {0.5f, 1}, {0, -250}, {640, 64});
     Image* back = make_image("Back", popup->transform(), kPanel);
     back->raycastTarget = false;
     stretch(back->gameObject());

@@ -210,32 +210,38 @@ std::array<Transform*, kHumanBoneCount> bones_of(GameObject& root) {
 } // namespace
 
 Template police_template(bool gunman) {
-    const char* name = gunman ? "Police_Shooter" : "Police_Mele";
-    Template base = npc_template(name, [](int n) {
-        FigureLook look = crowd_look(kUniform, n);
-        look.shirt = kUniform;
+    return armed_npc_template(gunman ? "Police_Shooter" : "Police_Mele", kUniform, gunman, true);
+}
+
+Template armed_npc_template(const char* name, Color shirt, bool gunman, bool police) {
+    // Officers wear the uniform head to foot; anyone else is dressed as the crowd, in that shirt.
+    auto uniform = [shirt](int n) {
+        FigureLook look = crowd_look(shirt, n);
+        look.shirt = shirt;
         look.trousers = kTrousers;
         return look;
-    }, 0);
-    return Template{name, [base, gunman](GameObject& root) {
+    };
+    Template base = police ? npc_template(name, uniform, 0) : npc_template(name, shirt, 0);
+    return Template{name, [base, gunman, police](GameObject& root) {
         LayerMask::SetLayerName(kPoliceLayer, "Police");
         Physics::IgnoreLayerCollision(kRagdollLayer, kPoliceLayer);
         base.build(root);
-        root.layer = kPoliceLayer;
+        const int ownLayer = police ? kPoliceLayer : kNPCLayer;
+        root.layer = ownLayer;
         auto bone = bones_of(root);
         Transform* rightHand = bone[size_t(B::RightHand)];
         Transform* leftHand = bone[size_t(B::LeftHand)];
         Transform* head = bone[size_t(B::Head)];
-        if (head) add_cap(head);
-        add_belt_and_badge(bone[size_t(B::Hips)], bone[size_t(B::Chest)]);
+        if (head && police) add_cap(head);
+        if (police) add_belt_and_badge(bone[size_t(B::Hips)], bone[size_t(B::Chest)]);
 
         auto* health = root.GetComponent<AI_Health>();
-        health->isPolice = true;
+        health->isPolice = police;
         health->aI_State = gunman ? AI_Health::AI_State::Shooter : AI_Health::AI_State::Mele;
         GameObject* icon = child("EnemyIcon", root.transform(), {0, 2.3f, 0});
         shape(icon, MeshData::sphere(0.12f, 10, 8), Color::rgba8(230, 30, 30));
         icon->SetActive(false);
-        const int sight = Physics::DefaultRaycastLayers & ~(1 << kRagdollLayer) & ~(1 << kPoliceLayer);
+        const int sight = Physics::DefaultRaycastLayers & ~(1 << kRagdollLayer) & ~(1 << ownLayer);
         auto* boxes = root.AddComponent<NPC_HitBoxes>();
         if (gunman) {
             auto* s = root.AddComponent<AI_Shooter>();
@@ -262,7 +268,13 @@ Template police_template(bool gunman) {
             add_melee(root, rightHand, leftHand, m, boxes);
             health->mele = m;
         }
-        root.AddComponent<AI_Police>();
+        if (police) {
+            root.AddComponent<AI_Police>();
+            return;
+        }
+        // Not police: quiet until Trigger_NPC turns the fighter on.
+        if (health->shooter) health->shooter->enabled = false;
+        if (health->mele) health->mele->enabled = false;
     }};
 }
 

@@ -272,7 +272,7 @@ TEST_F(ContractsTest, FailureShowsTheReasonRemovesTheObjectAndAllowsARetryAfterT
 }
 
 // A running contract's objective, bound by hand, with targets to spare so no rule case completes it.
-struct RulesTest : ContractsTest {
+struct ContractRulesTest : ContractsTest {
     Mission_Objective* o = nullptr;
     void SetUp() override {
         ContractsTest::SetUp();
@@ -298,7 +298,7 @@ struct RulesTest : ContractsTest {
     }
 };
 
-TEST_F(RulesTest, EachKillRuleByWeaponAndDriving) {
+TEST_F(ContractRulesTest, EachKillRuleByWeaponAndDriving) {
     using O = Mission_Objective;
     struct Case {
         int weapon;
@@ -325,7 +325,7 @@ TEST_F(RulesTest, EachKillRuleByWeaponAndDriving) {
     }
 }
 
-TEST_F(RulesTest, SniperDistanceIsTestedAfterTheWeapon) {
+TEST_F(ContractRulesTest, SniperDistanceIsTestedAfterTheWeapon) {
     o->min_KillDist = 40;
     struct Case {
         int weapon;
@@ -351,7 +351,7 @@ TEST_F(RulesTest, SniperDistanceIsTestedAfterTheWeapon) {
     }
 }
 
-TEST_F(RulesTest, StolenCarIsTakenBackOnlyIntactAndWithThePlayerOnFoot) {
+TEST_F(ContractRulesTest, StolenCarIsTakenBackOnlyIntactAndWithThePlayerOnFoot) {
     GameObject* car = GameObject::Create("Car");
     auto* vehicle = car->AddComponent<AIVehicle>();
     frames(1);
@@ -393,7 +393,7 @@ TEST_F(RulesTest, StolenCarIsTakenBackOnlyIntactAndWithThePlayerOnFoot) {
     EXPECT_FLOAT_EQ(curtain->alpha, 0);
 }
 
-TEST_F(RulesTest, AlertsReachLivingNpcsOnlyAndHideTheIndicator) {
+TEST_F(ContractRulesTest, AlertsReachLivingNpcsOnlyAndHideTheIndicator) {
     GameObject* group = GameObject::Create("Gang");
     auto* alerts = group->AddComponent<Mission_Objective>();
     frames(1);
