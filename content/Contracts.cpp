@@ -56,7 +56,7 @@ constexpr float kDropOffAt = 250;
 constexpr float kGangAt = 200;
 // The tutorial vehicles stand by the curb of the spawn's road, clear of the job vehicles already parked there.
 constexpr float kTutorialTaxiAhead = 55;
-constexpr float kTutorialTruckAhead = -45;
+constexpr float kTutorialTruckAhead = -60;
 constexpr float kCurbLane = 5.5f;
 const Vector3 kDropOffTrigger{10, 4, 10};
 // The drop-off and the thugs stand this far apart along the walk, in sidewalk points.
@@ -339,12 +339,13 @@ void build_contract_board(GameObject* hud) {
     }
     Ref<Mission_System> board = ms;
 
-    // The contracts button under the money, its cool-down as a strip along its foot.
-    Button* open = menu_button("Contracts_Button", t, "Contracts", {1, 1}, {-200, -280}, {280, 90});
+    // The contracts button under the weapon buttons, clear of the driving view button; its cool-down is a strip
+    // along its foot.
+    Button* open = menu_button("Contracts_Button", t, "Contracts", {1, 1}, {-520, -240}, {220, 80});
     Image* fill = make_image("Fill", open->transform(), kAccent);
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->raycastTarget = false;
-    place(fill->gameObject(), {0.5f, 0}, {0, 10}, {250, 10});
+    place(fill->gameObject(), {0.5f, 0}, {0, 9}, {196, 9});
     ms->mission_Button_Img = fill;
 
     GameObject* panel = make_panel("Contract_Board", t, Color{0, 0, 0, 0.55f});
