@@ -144,9 +144,9 @@ Action Actions::tap_control() {
 }
 
 Action Actions::tap_anywhere() {
-    return {"tap anywhere",
-            {"mouse move " + num(uniform(0, float(Screen::width))) + " " + num(uniform(0, float(Screen::height))),
-             "mouse tap"}};
+    Vector2 p{uniform(0, float(Screen::width)), uniform(0, float(Screen::height))};
+    if (reaches_never_tapped(p)) return {};
+    return {"tap anywhere", {"mouse move " + num(p.x) + " " + num(p.y), "mouse tap"}};
 }
 
 Action Actions::key() {

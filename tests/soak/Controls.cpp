@@ -33,6 +33,14 @@ bool never_tapped(const std::string& nameOrLabel) { return nameOrLabel == "Quit"
 
 bool reaches(GameObject* object, Vector2 p) { return handler_above(EventSystem::Raycast(p)) == object; }
 
+bool reaches_never_tapped(Vector2 p) {
+    GameObject* o = handler_above(EventSystem::Raycast(p));
+    if (!o) return false;
+    if (never_tapped(o->name)) return true;
+    auto* b = o->GetComponent<Button>();
+    return b && never_tapped(b->label());
+}
+
 std::vector<Control> visible_controls() {
     std::vector<Control> out;
     const Rect screen{0, 0, float(Screen::width), float(Screen::height)};

@@ -29,5 +29,7 @@ std::vector<Control> visible_controls();
 
 // Whether a tap at `p` reaches `object` (the nearest pointer handler at or above the hit is on it).
 bool reaches(engine::GameObject* object, engine::Vector2 p);
+// Whether a tap at `p` would reach a control that is never tapped.
+bool reaches_never_tapped(engine::Vector2 p);
 
 } // namespace soak

@@ -173,7 +173,12 @@ int Soak::run(const SoakOptions& given) {
         script.write(line);
         watchdog.doing(line);
         std::string error;
-        if (console.execute(line, error)) return true;
+        if (console.execute(line, error)) {
+            // Frames do not run once the program is quitting: the run would only idle on.
+            if (!app.quitting()) return true;
+            notes.push_back("FAULT: the program quit after \"" + line + "\"");
+            return false;
+        }
         if (line.rfind("load-scene", 0) == 0 || app.quitting()) {
             notes.push_back("FAULT: \"" + line + "\" failed: " + error);
             return false;
