@@ -59,21 +59,6 @@ public:
             if (e.component && !e.component->destroying()) out.push_back(static_cast<T*>(e.as));
         return out;
     }
-    // Calls `f` for every live component of type T in creation order, like find_all without copying the list.
-    // `f` must not add components.
-    template <class T, class F>
-    void for_each(F&& f) const {
-        const std::vector<TypeRegistry::Entry>& v = registry<T>().entries;
-        const size_t n = v.size();
-        for (size_t i = 0; i < n; ++i) {
-            // The components lie all over the heap: ask for the next ones and their objects early.
-            if (i + kAhead < n) __builtin_prefetch(v[i + kAhead].component);
-            if (i + kAhead / 2 < n)
-                if (const Component* c = v[i + kAhead / 2].component) __builtin_prefetch(c->gameObject());
-            const TypeRegistry::Entry& e = v[i];
-            if (e.component && !e.component->destroying()) f(static_cast<T*>(e.as));
-        }
-    }
     template <class T>
     T* find_first() const {
         for (const TypeRegistry::Entry& e : registry<T>().entries)
@@ -121,7 +106,6 @@ private:
         std::vector<Entry> entries;
         size_t holes = 0;
     };
-    static constexpr size_t kAhead = 8;
     template <class T>
     static void* cast_to(Component* c) {
         return dynamic_cast<T*>(c);

@@ -6,7 +6,11 @@
 
 namespace engine {
 
+MeshRenderer::~MeshRenderer() { VisibilityPass::Unwatch(this); }
+
 void MeshRenderer::Awake() { VisibilityPass::Install(); }
+void MeshRenderer::OnEnable() { VisibilityPass::Watch(this); }
+void MeshRenderer::OnDisable() { VisibilityPass::Unwatch(this); }
 
 glm::mat4 MeshRenderer::worldMatrix() const { return toGlm(transform()->localToWorldMatrix()); }
 

@@ -28,7 +28,10 @@ public:
     // Drawn at all: enabled, on an active object, with a mesh that has triangles.
     bool drawable() const { return enabled && mesh && !mesh->indices.empty() && isActiveAndEnabled(); }
 
+    ~MeshRenderer() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     bool is_engine_component() const override { return true; }
     void reflect(Reflect& r) override {
         r.field("color", color);
@@ -38,6 +41,8 @@ public:
 private:
     friend class VisibilityPass;
     bool visible_ = false;
+    static constexpr size_t kNotWatched = ~size_t(0);
+    size_t watchIndex_ = kNotWatched;   // place in the visibility pass's list of enabled renderers
     mutable std::shared_ptr<const MeshData> boundsOf_;  // the mesh whose local bounds are cached
     mutable Bounds localBounds_;
     mutable unsigned long long boundsPose_ = 0;  // the transform's world version the world box is for

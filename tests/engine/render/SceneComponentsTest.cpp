@@ -147,6 +147,42 @@ TEST_F(SceneComponentsTest, ARendererIsVisibleOnlyWhenSomeCameraSeesItInTheLastF
     EXPECT_FALSE(right->isVisible());
 }
 
+TEST_F(SceneComponentsTest, ARendererThatGoesOrComesBackIsSeenAsSuchAtTheNextPass) {
+    camera("Main Camera");
+    MeshRenderer* a = box_at({0, 0, 10});
+    MeshRenderer* b = box_at({1, 0, 10});
+    MeshRenderer* c = box_at({-1, 0, 10});
+    World::get().frame(1.0f / 60);
+    ASSERT_TRUE(a->isVisible() && b->isVisible() && c->isVisible());
+
+    // Until the next pass the flag is what the last one found.
+    a->enabled = false;
+    b->gameObject()->SetActive(false);
+    c->enabled = false;
+    c->enabled = true;
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_TRUE(c->isVisible());
+
+    a->enabled = true;
+    b->gameObject()->SetActive(true);
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+
+    // One taken away while seen leaves the others as they are.
+    b->gameObject()->SetActive(false);
+    Destroy(b->gameObject());
+    Destroy(c->gameObject());
+    World::get().frame(1.0f / 60);
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(World::get().find_all<MeshRenderer>().size(), 1u);
+}
+
 TEST_F(SceneComponentsTest, VisibilityFollowsTheObjectsWorldPoseAndScale) {
     Camera* cam = camera("Main Camera");
     GameObject* parent = GameObject::Create("Parent");
