@@ -13,7 +13,9 @@ namespace {
 constexpr int kFloatsPerVertex = 2 + 2 + 2 + 4 + 4 + 4 + 4;
 enum Kind { kRect = 0, kCircle = 1, kRounded = 2, kTriangle = 3, kArrow = 4, kGlyph = 5, kWedge = 6 };
 
-// Shapes are signed distances in pixels, so their edges are smooth at any size.
+// Shapes are signed distances in pixels, so their edges are smooth at any size. Built three ways (glyphs, plain
+// rects and rounds, everything else): a software rasterizer runs every branch of a shader for every pixel, so the
+// common quads must not pay for the wedges' and arrows' sums.
 constexpr const char* kUiShader = R"(
 #ifdef VERTEX
 layout(location = 0) in vec2 a_position;
@@ -94,6 +96,15 @@ void main() {
     int kind = int(v_shape.x + 0.5);
     vec2 size = v_shape.zw;
     float alpha;
+#if defined(GLYPHS)
+    alpha = texture(u_atlas, v_uv).r;
+#elif defined(PLAIN)
+    vec2 halfSize = size * 0.5;
+    vec2 p = v_local - halfSize;
+    float d = kind == 1 ? (length(p / max(halfSize, vec2(1e-4))) - 1.0) * min(halfSize.x, halfSize.y)
+                        : roundedBox(p, halfSize, kind == 2 ? v_shape.y : 0.0);
+    alpha = clamp(0.5 - d, 0.0, 1.0);
+#else
     if (kind == 5) {
         alpha = texture(u_atlas, v_uv).r;
     } else {
@@ -117,6 +128,7 @@ void main() {
         }
         alpha = clamp(0.5 - d, 0.0, 1.0);
     }
+#endif
     o_color = vec4(v_color.rgb, v_color.a * alpha);
     if (o_color.a <= 0.0) discard;
 }
@@ -148,7 +160,9 @@ Font& UiPainter::font(bool bold) {
 }
 
 bool UiPainter::init() {
-    ready_ = program_.build("ui", kUiShader);
+    ready_ = programs_[kAnyShape].build("ui", kUiShader) &&
+             programs_[kPlainShapes].build("ui plain", kUiShader, "#define PLAIN\n") &&
+             programs_[kGlyphs].build("ui glyphs", kUiShader, "#define GLYPHS\n");
     if (!ready_) return false;
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
@@ -172,6 +186,13 @@ void UiPainter::begin(int targetWidth, int targetHeight) {
     height_ = targetHeight;
     vertices_.clear();
     boundTexture_ = 0;
+    variant_ = kAnyShape;
+}
+
+void UiPainter::use(Variant v) {
+    if (v == variant_) return;
+    flush();
+    variant_ = v;
 }
 
 unsigned UiPainter::atlasTexture(bool bold, int pixelSize) {
@@ -224,6 +245,10 @@ void UiPainter::fill(const UiRect& rect, const glm::vec4& color, const UiSprite&
         const float c = std::cos(glm::radians(sprite.rotation)), s = std::sin(glm::radians(sprite.rotation));
         for (glm::vec2& p : corners) p = rotateAbout(p, centre, c, s);
     }
+    const bool plain = (sprite.shape == UiShape::Rect || sprite.shape == UiShape::Circle ||
+                        sprite.shape == UiShape::RoundedRect) &&
+                       (sprite.fill.method == FillMethod::None || sprite.fill.amount >= 1.0f);
+    use(plain ? kPlainShapes : kAnyShape);
     const int kinds[] = {kRect, kCircle, kRounded, kTriangle, kArrow, kWedge};
     const glm::vec4 shape(float(kinds[int(sprite.shape)]), sprite.cornerRadius, rect.width, rect.height);
     const glm::vec4 fill(float(int(sprite.fill.method)), sprite.fill.amount, float(sprite.fill.origin),
@@ -240,6 +265,7 @@ void UiPainter::text(std::string_view str, const UiRect& rect, const TextStyle& 
     const GlyphAtlas& a = f.atlas(px);
     if (a.width == 0) return;
     const unsigned tex = atlasTexture(style.bold, px);
+    use(kGlyphs);
     if (ready_ && boundTexture_ != tex) {
         flush();
         boundTexture_ = tex;
@@ -284,9 +310,10 @@ void UiPainter::flush() {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(program_.uniform("u_screen"), float(width_), float(height_));
-    glUniform1i(program_.uniform("u_atlas"), 0);
+    const ShaderProgram& program = programs_[variant_];
+    program.use();
+    glUniform2f(program.uniform("u_screen"), float(width_), float(height_));
+    glUniform1i(program.uniform("u_atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, boundTexture_);
     glBindVertexArray(vao_);

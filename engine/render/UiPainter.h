@@ -83,7 +83,11 @@ private:
 
     Font regular_, bold_;
     bool fontsTried_[2] = {false, false};
-    ShaderProgram program_;
+    // Which build of the shader the quads waiting to be drawn need; a change draws those first.
+    enum Variant { kAnyShape, kPlainShapes, kGlyphs, kVariantCount };
+    void use(Variant v);
+    ShaderProgram programs_[kVariantCount];
+    Variant variant_ = kAnyShape;
     unsigned vao_ = 0;
     StreamBuffer buffer_;
     std::vector<float> vertices_;
