@@ -143,10 +143,10 @@ float tyre_force_height(const VehicleControl& vc, const WheelCollider& w) {
     return vc.carSetting.shiftCentre.y - restContact;
 }
 
-void build_car(GameObject& root, const CarRecipe& spec) {
+void build_car(GameObject& root, const CarRecipe& recipe) {
     root.tag = "Vehicle";
     Transform* car = root.transform();
-    const CarShape& s = spec.shape;
+    const CarShape& s = recipe.shape;
     // The first child is the camera pivot the driving camera chases and the minimap follows.
     GameObject* pivot = GameObject::Create("CameraPivot", car);
     pivot->transform()->set_localPosition({0, s.bodyLift + s.bodyHeight + s.cabinHeight * 0.5f, 0});
@@ -157,13 +157,13 @@ void build_car(GameObject& root, const CarRecipe& spec) {
     box->size = {s.width, height, s.length};
     box->center = {0, s.bodyLift + height * 0.5f, 0};
     auto* body = root.AddComponent<Rigidbody>();
-    body->mass = spec.mass;
-    body->drag = spec.drag;
+    body->mass = recipe.mass;
+    body->drag = recipe.drag;
     body->angularDrag = 0.5f;
 
     auto* ai = root.AddComponent<AIVehicle>();
     ai->vehicleStatus = VehicleStatus::EmptyOff;
-    ai->hasNitro = spec.nitro;
+    ai->hasNitro = recipe.nitro;
 
     auto* engineSound = root.AddComponent<AudioSource>();
     engineSound->clip = Audio::clips().get("engine_car_loop");
@@ -174,8 +174,8 @@ void build_car(GameObject& root, const CarRecipe& spec) {
     engineSound->volume = 0.5f;
 
     auto* vc = root.AddComponent<VehicleControl>();
-    vc->carWheels.wheels.frontWheelDrive = spec.frontDrive;
-    vc->carWheels.wheels.backWheelDrive = spec.backDrive;
+    vc->carWheels.wheels.frontWheelDrive = recipe.frontDrive;
+    vc->carWheels.wheels.backWheelDrive = recipe.backDrive;
     vc->carWheels.wheels.frontRight = parts.wheels[0];
     vc->carWheels.wheels.frontLeft = parts.wheels[1];
     vc->carWheels.wheels.backRight = parts.wheels[2];
@@ -187,7 +187,7 @@ void build_car(GameObject& root, const CarRecipe& spec) {
     for (Light* l : parts.reverseLights) vc->carLights.reverseLights.emplace_back(l);
     vc->Engine_AudioSourec = engineSound;
     vc->carParticles.brakeParticlePerfab = smoke_template();
-    if (spec.nitro) {
+    if (recipe.nitro) {
         const float back = -s.length * 0.5f - 0.1f, y = s.bodyLift + 0.1f;
         vc->carParticles.shiftParticle1 = flame(car, "NitroFlame_R", {0.35f, y, back});
         vc->carParticles.shiftParticle2 = flame(car, "NitroFlame_L", {-0.35f, y, back});
@@ -204,11 +204,11 @@ void build_car(GameObject& root, const CarRecipe& spec) {
         auto* marks = w.collider->gameObject()->AddComponent<WheelSkidmarks>();
         marks->SetUP_WheelSkid();
     }
-    fit_car(root, s, parts, spec.carType);
+    fit_car(root, s, parts, recipe.carType);
 }
 
-Template car_template(CarRecipe spec) {
-    return Template{spec.name, [spec](GameObject& root) { build_car(root, spec); }};
+Template car_template(CarRecipe recipe) {
+    return Template{recipe.name, [recipe](GameObject& root) { build_car(root, recipe); }};
 }
 
 GameObject* skidmark_object() {

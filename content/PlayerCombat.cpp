@@ -193,23 +193,23 @@ int world_mask() {
 }
 
 // One gun of the table, hidden in the hand until equipped.
-Gun* build_gun(const GunData& spec, const Weapon_Info* record, Transform* holder) {
-    GameObject* o = GameObject::Create(spec.model, holder);
+Gun* build_gun(const GunData& row, const Weapon_Info* record, Transform* holder) {
+    GameObject* o = GameObject::Create(row.model, holder);
     Transform* t = o->transform();
-    const Vector3 size{spec.size[0], spec.size[1], spec.size[2]};
-    const Color color = Color::rgba8(spec.color[0], spec.color[1], spec.color[2]);
+    const Vector3 size{row.size[0], row.size[1], row.size[2]};
+    const Color color = Color::rgba8(row.color[0], row.color[1], row.color[2]);
     auto* g = o->AddComponent<Gun>();
     if (record) {
         g->damage = record->damage;
         g->max_ClipSize = record->clip;
     }
-    g->vehicleDamage = spec.vehicleDamage;
-    g->bulletForce = spec.bulletForce;
-    g->intensity = spec.intensity;
-    g->volume = spec.volume;
-    g->isProjectile = spec.isProjectile;
-    if (!spec.shots.empty()) g->gunShot = Audio::clips().bank(spec.shots);
-    g->length = std::min(spec.length, int(g->gunShot.size()));
+    g->vehicleDamage = row.vehicleDamage;
+    g->bulletForce = row.bulletForce;
+    g->intensity = row.intensity;
+    g->volume = row.volume;
+    g->isProjectile = row.isProjectile;
+    if (!row.shots.empty()) g->gunShot = Audio::clips().bank(row.shots);
+    g->length = std::min(row.length, int(g->gunShot.size()));
     if (size.z > 0) {
         // The body reaches forward of the grip; the stock rests back along a long gun.
         GameObject* body = child("Body", t, {0, size.y * 0.3f, size.z * 0.35f});
@@ -218,14 +218,14 @@ Gun* build_gun(const GunData& spec, const Weapon_Info* record, Transform* holder
     g->trail_Origin = child("Muzzle", t, {0, size.y * 0.4f, size.z * 0.85f + 0.02f})->transform();
     g->Weapon_L_Grip = child("L_Grip", t, {-0.02f, 0, size.z > 0.35f ? size.z * 0.55f : 0.02f})->transform();
     g->magazine_Pos = child("MagazinePos", t, {0, -0.08f, size.z * 0.2f})->transform();
-    if (!spec.isProjectile && spec.id != Shooter_Controller_3rd_Person::kLauncher) g->magazine = magazine_template();
-    if (spec.id == Shooter_Controller_3rd_Person::kLauncher) {
+    if (!row.isProjectile && row.id != Shooter_Controller_3rd_Person::kLauncher) g->magazine = magazine_template();
+    if (row.id == Shooter_Controller_3rd_Person::kLauncher) {
         g->projectile = projectile_template(Kind::Rocket);
         GameObject* rocket = child("Missile", t, {0, size.y * 0.4f, size.z * 0.9f});
         draw_box(rocket, {0.1f, 0.1f, 0.3f}, Color::rgba8(90, 100, 80));
         g->missile = rocket;
     }
-    if (spec.id == Shooter_Controller_3rd_Person::kThrowables) {
+    if (row.id == Shooter_Controller_3rd_Person::kThrowables) {
         g->projectile = projectile_template(Kind::Grenade);
         g->projectile2 = projectile_template(Kind::RemoteBomb);
         GameObject* missile = child("Missile", t, {0, 0, 0.05f});
@@ -409,13 +409,13 @@ void build_player_combat(GameObject* hud, GameObject* player, GameObject* camera
     tps->enemyLayer = 1 << kNPCLayer;
 
     Transform* holder = weapon_holder("WeaponHolder", hand, pt);
-    const std::vector<GunData> specs = gun_table();
-    for (const GunData& spec : specs) {
-        if (spec.id < 0 || spec.id > 10) continue;
-        if (tps->Guns.size() <= size_t(spec.id)) tps->Guns.resize(size_t(spec.id) + 1);
+    const std::vector<GunData> rows = gun_table();
+    for (const GunData& row : rows) {
+        if (row.id < 0 || row.id > 10) continue;
+        if (tps->Guns.size() <= size_t(row.id)) tps->Guns.resize(size_t(row.id) + 1);
         const Weapon_Info* record =
-            size_t(spec.id) < stats->Weapons.size() ? stats->Weapons[size_t(spec.id)].get() : nullptr;
-        tps->Guns[size_t(spec.id)] = build_gun(spec, record, holder);
+            size_t(row.id) < stats->Weapons.size() ? stats->Weapons[size_t(row.id)].get() : nullptr;
+        tps->Guns[size_t(row.id)] = build_gun(row, record, holder);
     }
     tps->L_Hand_Grip = child("L_Hand_Grip", holder)->transform();
     build_melee(tps, *stats, holder);
