@@ -71,24 +71,24 @@ WorldScene WorldGenerator::scene_at(const City& city, float x) const {
     return near ? city.nearScene : city.farScene;
 }
 
-void WorldGenerator::build_city(const CityRecipe& spec) {
+void WorldGenerator::build_city(const CityRecipe& recipe) {
     City city;
-    city.name = spec.name;
-    city.big = spec.cols * spec.rows >= 36;
-    city.oceanSide = spec.oceanSide;
-    city.nearScene = spec.nearScene;
-    city.farScene = spec.farScene;
+    city.name = recipe.name;
+    city.big = recipe.cols * recipe.rows >= 36;
+    city.oceanSide = recipe.oceanSide;
+    city.nearScene = recipe.nearScene;
+    city.farScene = recipe.farScene;
 
     // Street centre lines: block sizes vary, each block face stays well over 30 m.
-    auto pitch = [&] { return std::round(rng_.range(spec.minBlock, spec.maxBlock)) + 2 * kRoadHalf; };
-    city.roadX.push_back(spec.oceanRoadX);
-    for (int i = 0; i < spec.cols; ++i) city.roadX.push_back(city.roadX.back() - float(spec.oceanSide) * pitch());
+    auto pitch = [&] { return std::round(rng_.range(recipe.minBlock, recipe.maxBlock)) + 2 * kRoadHalf; };
+    city.roadX.push_back(recipe.oceanRoadX);
+    for (int i = 0; i < recipe.cols; ++i) city.roadX.push_back(city.roadX.back() - float(recipe.oceanSide) * pitch());
     std::sort(city.roadX.begin(), city.roadX.end());
     city.roadZ.push_back(0.0f);
-    for (int i = 0; i < spec.bridgeRow; ++i) city.roadZ.insert(city.roadZ.begin(), city.roadZ.front() - pitch());
-    while (int(city.roadZ.size()) < spec.rows + 1) city.roadZ.push_back(city.roadZ.back() + pitch());
+    for (int i = 0; i < recipe.bridgeRow; ++i) city.roadZ.insert(city.roadZ.begin(), city.roadZ.front() - pitch());
+    while (int(city.roadZ.size()) < recipe.rows + 1) city.roadZ.push_back(city.roadZ.back() + pitch());
 
-    city.splitX = city.roadX[size_t(spec.cols / 2)];
+    city.splitX = city.roadX[size_t(recipe.cols / 2)];
     float out = kRoadHalf + kWalk;
     city.grid = {city.roadX.front() - out, city.roadX.back() + out, city.roadZ.front() - out, city.roadZ.back() + out};
 
@@ -96,22 +96,22 @@ void WorldGenerator::build_city(const CityRecipe& spec) {
     build_streets(city, cityIndex);
 
     std::vector<int> parkSlots;
-    int nblocks = spec.cols * spec.rows;
-    while (int(parkSlots.size()) < spec.parks) {
+    int nblocks = recipe.cols * recipe.rows;
+    while (int(parkSlots.size()) < recipe.parks) {
         int slot = rng_.range(0, nblocks);
         if (std::find(parkSlots.begin(), parkSlots.end(), slot) == parkSlots.end()) parkSlots.push_back(slot);
     }
-    for (int c = 0; c < spec.cols; ++c)
-        for (int r = 0; r < spec.rows; ++r) {
+    for (int c = 0; c < recipe.cols; ++c)
+        for (int r = 0; r < recipe.rows; ++r) {
             CityBlock b;
             b.city = cityIndex;
             b.col = c;
             b.row = r;
             b.curb = {city.roadX[size_t(c)] + kRoadHalf, city.roadX[size_t(c) + 1] - kRoadHalf,
                       city.roadZ[size_t(r)] + kRoadHalf, city.roadZ[size_t(r) + 1] - kRoadHalf};
-            b.park = std::find(parkSlots.begin(), parkSlots.end(), c * spec.rows + r) != parkSlots.end();
+            b.park = std::find(parkSlots.begin(), parkSlots.end(), c * recipe.rows + r) != parkSlots.end();
             b.scene = scene_at(city, (b.curb.xmin + b.curb.xmax) * 0.5f);
-            build_block(spec, city, b);
+            build_block(recipe, city, b);
         }
     build_outer_sidewalks(city);
     out_.cities_.push_back(std::move(city));
@@ -155,7 +155,7 @@ void WorldGenerator::build_streets(City& city, int cityIndex) {
             out_.pieces_[s].meshes.push_back(detail_piece("Road Markings", "Roads", std::move(markings[s]), kRoadLayer));
 }
 
-void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b) {
+void WorldGenerator::build_block(const CityRecipe& recipe, City& city, CityBlock b) {
     (void)city;
     const Rect& k = b.curb;
     WorldScene s = b.scene;
@@ -175,7 +175,7 @@ void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b
         build_park(lot, s, detail);
     } else {
         add_box(s, "Lot", "Lots", lot, kSlabBottom, kCurbTop, kGroundLayer, palette::kLot);
-        build_buildings(spec, lot, s, detail);
+        build_buildings(recipe, lot, s, detail);
     }
     add_lamps(detail, k);
     MeshPiece& piece =
@@ -186,7 +186,7 @@ void WorldGenerator::build_block(const CityRecipe& spec, City& city, CityBlock b
     build_sidewalk_points(b, index);
 }
 
-void WorldGenerator::build_buildings(const CityRecipe& spec, const Rect& lot, WorldScene scene,
+void WorldGenerator::build_buildings(const CityRecipe& recipe, const Rect& lot, WorldScene scene,
                                      engine::MeshData& detail) {
     int nx = std::max(1, int(lot.width() / 20.0f));
     int nz = std::max(1, int(lot.depth() / 20.0f));
@@ -198,8 +198,8 @@ void WorldGenerator::build_buildings(const CityRecipe& spec, const Rect& lot, Wo
             Rect parcel{lot.xmin + pw * float(i), lot.xmin + pw * float(i + 1), lot.zmin + pd * float(j),
                         lot.zmin + pd * float(j + 1)};
             Rect foot = shrink(parcel, setback);
-            float h = rng_.chance(spec.towerChance) ? rng_.range(spec.towerHeight * 0.75f, spec.towerHeight)
-                                                    : rng_.range(spec.minHeight, spec.maxHeight);
+            float h = rng_.chance(recipe.towerChance) ? rng_.range(recipe.towerHeight * 0.75f, recipe.towerHeight)
+                                                    : rng_.range(recipe.minHeight, recipe.maxHeight);
             h = std::round(h / 3.0f) * 3.0f;  // whole storeys
             Color c = palette::kFacades[rng_.range(0, int(std::size(palette::kFacades)))];
             float shade = rng_.range(0.85f, 1.1f);
