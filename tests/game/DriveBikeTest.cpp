@@ -3,6 +3,8 @@
 // the side of the steer, and swimming away from a sunken bike.
 #include <gtest/gtest.h>
 
+#include "tests/game/DriveTestScene.h"
+
 #include <cmath>
 #include <vector>
 
@@ -33,14 +35,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPlayerLayer = 12;
-
-struct DriveBikeTest : ::testing::Test {
-    AIManager* ai = nullptr;
-    GameControl* gc = nullptr;
-    GameObject* player = nullptr;
-    CapsuleCollider* capsule = nullptr;
-    DriveVehicle* drive = nullptr;
+struct DriveBikeTest : DriveTestScene {
     BikeAnimation* rider = nullptr;
     RagDoll* rag = nullptr;
     Rigidbody* hips = nullptr;
@@ -52,28 +47,12 @@ struct DriveBikeTest : ::testing::Test {
     int enters = 0, exits = 0;
 
     void SetUp() override {
-        World::reset();
-        Input::Reset();
-        GameControl::ResetInputs();
+        reset_world();
         World::get().begin_build();
         GameObject* ground = GameObject::Create("Ground");
         ground->transform()->set_position({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
-        ai = GameObject::Create("AIManager")->AddComponent<AIManager>();
-        ai->intro_On = true;
-        gc = GameObject::Create("GameControl")->AddComponent<GameControl>();
-        gc->getInVehicle = GameObject::Create("GetIn_Button");
-        gc->getInVehicle->SetActive(false);
-
-        player = GameObject::Create("Player");
-        player->layer = kPlayerLayer;
-        player->transform()->set_position({-3, 0, 0});
-        capsule = player->AddComponent<CapsuleCollider>();
-        auto* hub = player->AddComponent<CharacterComponents>();
-        hub->myCollider = capsule;
-        drive = player->AddComponent<DriveVehicle>();
-        drive->characterComponents = hub;
-        drive->repair_Kit = GameObject::Create("Repair")->AddComponent<Button>();
+        make_driver({-3, 0, 0});
         rider = player->AddComponent<BikeAnimation>();
         rider->driveVehicle = drive;
         drive->bikeAnimation = rider;
@@ -88,7 +67,6 @@ struct DriveBikeTest : ::testing::Test {
         rag->boneRoot = pelvis;
         rag->_characterComponents = hub;
         drive->ragDoll = rag;
-        ai->player = player->transform();
         World::get().end_build();
 
         bikeObj = Instantiate(content::motorbike_template(), {0, 0.05f, 0}, Quaternion::identity());
@@ -99,18 +77,6 @@ struct DriveBikeTest : ::testing::Test {
         parts = bikeObj->GetComponent<BikeComponents>();
         handle = parts->handleTrigger->gameObject()->GetComponent<Collider>();
         frames(50);   // settled on its springs
-    }
-    void TearDown() override {
-        GameControl::ResetInputs();
-        Input::Reset();
-        World::reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) World::get().frame(0.02f);
-    }
-    void hold_F(bool down) {
-        Input::PostKey("F", down);
-        Input::BeginFrame();
     }
     // Holds F at the handle, lets go, and runs the steps until the rider is about to sit; returns each step seen.
     std::vector<PlayerBikeStatus> climb() {

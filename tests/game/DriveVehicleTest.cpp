@@ -3,6 +3,8 @@
 // driving components, and the thrown-out driver's removal.
 #include <gtest/gtest.h>
 
+#include "tests/game/DriveTestScene.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -25,14 +27,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPlayerLayer = 12;
-
-struct DriveVehicleTest : ::testing::Test {
-    AIManager* ai = nullptr;
-    GameControl* gc = nullptr;
-    GameObject* player = nullptr;
-    CapsuleCollider* capsule = nullptr;
-    DriveVehicle* drive = nullptr;
+struct DriveVehicleTest : DriveTestScene {
     GameObject* carObj = nullptr;
     AIVehicle* car = nullptr;
     CarComponents* parts = nullptr;
@@ -40,26 +35,9 @@ struct DriveVehicleTest : ::testing::Test {
     int enters = 0, exits = 0;
 
     void SetUp() override {
-        World::reset();
-        Input::Reset();
-        GameControl::ResetInputs();
+        reset_world();
         World::get().begin_build();
-        ai = GameObject::Create("AIManager")->AddComponent<AIManager>();
-        ai->intro_On = true;
-        gc = GameObject::Create("GameControl")->AddComponent<GameControl>();
-        gc->getInVehicle = GameObject::Create("GetIn_Button");
-        gc->getInVehicle->SetActive(false);
-
-        player = GameObject::Create("Player");
-        player->layer = kPlayerLayer;
-        player->transform()->set_position({5, 0, 0});
-        capsule = player->AddComponent<CapsuleCollider>();
-        auto* hub = player->AddComponent<CharacterComponents>();
-        hub->myCollider = capsule;
-        drive = player->AddComponent<DriveVehicle>();
-        drive->characterComponents = hub;
-        drive->repair_Kit = GameObject::Create("Repair")->AddComponent<Button>();
-        ai->player = player->transform();
+        make_driver({5, 0, 0});
 
         carObj = GameObject::Create("Car");
         carObj->AddComponent<BoxCollider>()->size = {2, 1, 4};
@@ -86,18 +64,6 @@ struct DriveVehicleTest : ::testing::Test {
         parts->jump_Pos = GameObject::Create("JumpPoint", carObj->transform())->transform();
         World::get().end_build();
         frames(1);
-    }
-    void TearDown() override {
-        GameControl::ResetInputs();
-        Input::Reset();
-        World::reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) World::get().frame(0.02f);
-    }
-    void hold_F(bool down) {
-        Input::PostKey("F", down);
-        Input::BeginFrame();
     }
     // As a handle contact leaves them: the car taken, the sequence about to run `step`.
     void seated_at(PlayerCarStatus step) {
