@@ -4,8 +4,12 @@
 // and crowd, run once more on their own).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "content/Content.h"
@@ -55,6 +59,28 @@ inline void stop_game_city() {
     DataDir::set({});
 }
 
+// Under `perf record -D -1 --control fifo:CTL`, with PERF_CTL naming the same fifo, only the measured frames are
+// sampled (not the set-up nor the libraries' second run): the profile is of the frame alone.
+class PerfControl {
+public:
+    PerfControl() {
+        if (const char* path = std::getenv("PERF_CTL")) fd_ = ::open(path, O_WRONLY);
+    }
+    ~PerfControl() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PerfControl(const PerfControl&) = delete;
+    PerfControl& operator=(const PerfControl&) = delete;
+    void enable() { say("enable\n"); }
+    void disable() { say("disable\n"); }
+
+private:
+    void say(const char* what) {
+        if (fd_ >= 0 && ::write(fd_, what, std::strlen(what)) < 0) fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
 // Times whole frames and, beside each, the same physics steps and navigation update done again on their own
 // (which moves the world on a little: fine for a measure of cost). Reports both, in processor time, and their ratio.
 class FrameAgainstLibraries {
@@ -67,9 +93,17 @@ public:
 
     void frame(benchmark::State& state) {
         steps_ = 0;
+        const engine::PhysicsWorld::StepTimes before = engine::PhysicsWorld::get().step_times();
         double t0 = cpu_seconds();
+        perf_.enable();
         engine::World::get().frame(kFrame);
+        perf_.disable();
         frame_s_ += cpu_seconds() - t0;
+        const engine::PhysicsWorld::StepTimes& after = engine::PhysicsWorld::get().step_times();
+        in_frame_.sync += after.sync - before.sync;
+        in_frame_.pre_steps += after.pre_steps - before.pre_steps;
+        in_frame_.bullet += after.bullet - before.bullet;
+        in_frame_.total += after.total - before.total;
         const int taken = steps_;
         state.PauseTiming();
         t0 = cpu_seconds();
@@ -88,6 +122,11 @@ public:
         state.counters["frame_us"] = frame_s_ / n * 1e6;
         state.counters["physics_nav_us"] = libraries_s_ / n * 1e6;
         state.counters["ratio"] = libraries_s_ > 0 ? frame_s_ / libraries_s_ : 0;
+        // The frame's own physics steps by part: our transform sync and wheels beside Bullet's simulation.
+        state.counters["step_us"] = in_frame_.total / n * 1e6;
+        state.counters["step_sync_us"] = in_frame_.sync / n * 1e6;
+        state.counters["step_wheels_us"] = in_frame_.pre_steps / n * 1e6;
+        state.counters["step_bullet_us"] = in_frame_.bullet / n * 1e6;
     }
 
 private:
@@ -98,6 +137,8 @@ private:
         return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
 
+    PerfControl perf_;
+    engine::PhysicsWorld::StepTimes in_frame_;
     int hook_;
     int steps_ = 0;
     long frames_ = 0;

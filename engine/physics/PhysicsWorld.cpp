@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,10 +192,23 @@ void PhysicsWorld::filters_changed(Collider* a, Collider* b) {
     state_->pending = true;
 }
 
+namespace {
+
+double thread_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
 void PhysicsWorld::step() {
     PhysicsState& st = *state_;
     const float dt = Time::fixedDeltaTime;
+    const double start = thread_seconds();
     sync();
+    const double synced = thread_seconds();
+    times_.sync += synced - start;
 
     auto hooks = st.pre_steps;
     for (auto& h : hooks) {
@@ -201,6 +216,8 @@ void PhysicsWorld::step() {
         if (live) h.fn();
     }
     if (st.pending) sync();
+    const double hooked = thread_seconds();
+    times_.pre_steps += hooked - synced;
 
     st.world->setGravity(to_bt(Physics::gravity));
     for (auto& bp : st.bodies) {
@@ -220,7 +237,9 @@ void PhysicsWorld::step() {
         }
     }
 
+    const double simulating = thread_seconds();
     st.world->stepSimulation(dt, 0, dt);
+    times_.bullet += thread_seconds() - simulating;
 
     for (auto& bp : st.bodies) {
         if (!bp || !bp->rb || !bp->in_world) continue;
@@ -252,6 +271,7 @@ void PhysicsWorld::step() {
     }
 
     dispatch_contacts(st);
+    times_.total += thread_seconds() - start;
 }
 
 // ---- registration ----

@@ -35,6 +35,15 @@ public:
     int object_count() const;   // Bullet collision objects in the world
     int pair_count() const;     // colliders touching now
 
+    // Processor time spent by the steps so far, by part: what benchmarks set beside Bullet's own share.
+    struct StepTimes {
+        double sync = 0;        // pushing moved transforms into Bullet
+        double pre_steps = 0;   // the hooks (wheels)
+        double bullet = 0;      // Bullet's own simulation step
+        double total = 0;       // the whole step, writing poses back and contacts included
+    };
+    const StepTimes& step_times() const { return times_; }
+
     // Registration by the components.
     void add(Collider* c);
     // Exits of the collider's touching pairs are delivered at once unless it is being torn down.
@@ -53,6 +62,7 @@ private:
     PhysicsWorld();
     ~PhysicsWorld();
     std::unique_ptr<PhysicsState> state_;
+    StepTimes times_;
 };
 
 } // namespace engine
