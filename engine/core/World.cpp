@@ -104,6 +104,7 @@ void World::awaken_subtree(GameObject* obj) {
 }
 
 GameObject* World::create_object(std::string name, Transform* parent) {
+    ++structure_version_;
     auto obj = std::unique_ptr<GameObject>(new GameObject());
     GameObject* o = obj.get();
     o->name = std::move(name);
@@ -126,6 +127,7 @@ GameObject* World::create_object(std::string name, Transform* parent) {
 }
 
 void World::attach(GameObject* obj, std::unique_ptr<Component> c) {
+    ++structure_version_;
     Component* raw = c.get();
     raw->object_ = obj;
     obj->components_.push_back(std::move(c));
@@ -172,6 +174,7 @@ void World::deactivate_component(Component* c) {
 void World::set_enabled(Component* c, bool on) {
     if (c->enabled.value_ == on) return;
     c->enabled.value_ = on;
+    ++structure_version_;
     GameObject* o = c->object_;
     if (!o || o->pending_awake_ || !c->awoken_) return;
     if (on) {
@@ -192,6 +195,7 @@ void World::refresh_hierarchy(GameObject* obj, bool parent_active) {
     bool now = parent_active && obj->active_self_;
     if (now == obj->active_in_hierarchy_) return;
     obj->active_in_hierarchy_ = now;
+    ++structure_version_;
     Ref<GameObject> self(obj);
     if (now) {
         awaken_subtree(obj);
@@ -218,6 +222,7 @@ void World::set_parent(Transform* t, Transform* parent, bool stays) {
     }
     t->parent_ = parent;
     if (parent) parent->children_.push_back(t);
+    ++structure_version_;
     if (stays) {
         t->set_position(pos);
         t->set_rotation(rot);
@@ -260,6 +265,7 @@ void World::destroy(GameObject* obj, float delay) {
     }
     obj->destroying_ = true;
     destroy_queue_.push_back(obj);
+    ++structure_version_;
 }
 
 void World::destroy(Component* c) {
@@ -270,6 +276,7 @@ void World::destroy(Component* c) {
     }
     c->destroying_ = true;
     component_destroy_queue_.push_back(c);
+    ++structure_version_;
 }
 
 void World::destroy_component_now(Component* c) {
@@ -328,6 +335,7 @@ void World::compact_registries() {
 }
 
 void World::destroy_now(GameObject* root) {
+    ++structure_version_;
     // Callbacks for the whole subtree first, parents before children, then free it in one go.
     std::vector<GameObject*> subtree;
     std::vector<Transform*> stack{root->transform_};
@@ -370,6 +378,8 @@ void World::destroy_now(GameObject* root) {
                                   }),
                    objects_.end());
     while (!owned.empty()) owned.pop_back();
+    // Callbacks above may have cached look-ups that saw objects now gone.
+    ++structure_version_;
 }
 
 void World::destroy_scene_objects(int scene_handle) {
@@ -398,6 +408,7 @@ void World::flush_destroyed() {
             destroy_component_now(c);
             auto& v = o->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& u) { return u.get() == c; }), v.end());
+            ++structure_version_;
         }
         auto objs = std::move(destroy_queue_);
         destroy_queue_.clear();

@@ -66,6 +66,10 @@ public:
         return nullptr;
     }
 
+    // Moves whenever a component is added, destroyed, enabled or disabled, an object is activated, deactivated or
+    // destroyed, or a transform changes parent: what caches of hierarchy look-ups compare.
+    unsigned long long structure_version() const { return structure_version_; }
+
     // Destroys every object of a scene at once, with their callbacks.
     void destroy_scene_objects(int scene_handle);
     // Application events from the window (or the console).
@@ -162,6 +166,7 @@ private:
     bool components_dirty_ = false;
     std::vector<std::unique_ptr<TypeRegistry>> registries_;
     unsigned long long next_serial_ = 1;   // 0 marks a component never listed (transforms)
+    unsigned long long structure_version_ = 1;   // never reset: caches from an earlier world never match
 
     std::vector<std::unique_ptr<struct RunningSequence>> sequences_;
     int next_sequence_id_ = 1;

@@ -67,12 +67,7 @@ void Collider::OnDisable() { PhysicsWorld::get().remove(this); }
 
 void Collider::reflect(Reflect& r) { r.field("isTrigger", isTrigger); }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* r = t->gameObject()->GetComponent<Rigidbody>())
-            if (r->enabled && t->gameObject()->activeInHierarchy()) return r;
-    return nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return attached_.of(*this); }
 
 ColliderBounds Collider::bounds() const {
     ColliderShape s = shape();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/physics/AttachedBody.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision.h"
 
@@ -40,6 +41,7 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsAccess;
     ColliderProxy* proxy_ = nullptr;
+    AttachedBody attached_;
 };
 
 } // namespace engine

@@ -590,12 +590,7 @@ void WheelCollider::GetWorldPose(Vector3& pos, Quaternion& rot) const {
     rot = r * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spin_, Vector3::right());
 }
 
-Rigidbody* WheelCollider::attachedRigidbody() const {
-    for (Transform* t = transform(); t; t = t->parent())
-        if (auto* r = t->gameObject()->GetComponent<Rigidbody>())
-            if (r->enabled && t->gameObject()->activeInHierarchy()) return r;
-    return nullptr;
-}
+Rigidbody* WheelCollider::attachedRigidbody() const { return attached_.of(*this); }
 
 void WheelCollider::reflect(Reflect& r) {
     r.field("radius", radius);

@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/AttachedBody.h"
 #include "engine/physics/WheelFrictionCurve.h"
 #include "engine/physics/WheelHit.h"
 
@@ -67,6 +68,7 @@ private:
     bool grounded_ = false;
     WheelHit hit_;
     Ref<Collider> ground_;
+    AttachedBody attached_;
 };
 
 } // namespace engine

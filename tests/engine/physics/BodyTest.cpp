@@ -192,6 +192,43 @@ TEST_F(BodyTest, DisabledBodyLeavesItsCollidersStatic) {
     EXPECT_LT(b->transform()->position().y, 4.5f);
 }
 
+// The answer is kept between steps: every change of the hierarchy that can change it must be seen at once.
+TEST_F(BodyTest, AttachedBodyFollowsEveryHierarchyChange) {
+    GameObject* car = GameObject::Create("Car");
+    GameObject* truck = GameObject::Create("Truck");
+    Rigidbody* truckBody = truck->AddComponent<Rigidbody>();
+    BoxCollider* part = box("Part", {0, 0, 0}, {1, 1, 1}, car->transform());
+    GameObject* mid = GameObject::Create("Mid", car->transform());
+    BoxCollider* deep = box("Deep", {0, 0, 0}, {1, 1, 1}, mid->transform());
+    EXPECT_EQ(part->attachedRigidbody(), nullptr);
+
+    Rigidbody* carBody = car->AddComponent<Rigidbody>();
+    EXPECT_EQ(part->attachedRigidbody(), carBody);
+    EXPECT_EQ(deep->attachedRigidbody(), carBody);
+    Rigidbody* midBody = mid->AddComponent<Rigidbody>();
+    EXPECT_EQ(deep->attachedRigidbody(), midBody);
+
+    midBody->enabled = false;
+    EXPECT_EQ(deep->attachedRigidbody(), carBody);
+    midBody->enabled = true;
+    EXPECT_EQ(deep->attachedRigidbody(), midBody);
+
+    part->transform()->SetParent(truck->transform());
+    EXPECT_EQ(part->attachedRigidbody(), truckBody);
+    truck->SetActive(false);
+    EXPECT_EQ(part->attachedRigidbody(), nullptr);
+    truck->SetActive(true);
+    EXPECT_EQ(part->attachedRigidbody(), truckBody);
+
+    Destroy(midBody);
+    EXPECT_EQ(deep->attachedRigidbody(), carBody);   // going: no longer found, even before the frame ends
+    steps(1);
+    EXPECT_EQ(deep->attachedRigidbody(), carBody);
+    Destroy(car);
+    steps(1);
+    EXPECT_EQ(part->attachedRigidbody(), truckBody);
+}
+
 TEST_F(BodyTest, SleepingBodyStaysUntilWoken) {
     Rigidbody* rb = body(sphere("Ball", {0, 5, 0}));
     steps(1);
