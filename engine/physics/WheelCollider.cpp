@@ -1,5 +1,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/ExactRay.h"
+#include "engine/physics/RayBundle.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -145,16 +146,6 @@ void share_mass(float total, const std::vector<std::array<float, 2>>& at, std::v
         for (float& m : out) m = float(m * total / sum);
 }
 
-// Broadphase candidates along a ray, in the order the tree gives them.
-struct Candidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*>& out;
-    explicit Candidates(std::vector<const btCollisionObject*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
 struct GroundHit {
     ColliderProxy* collider = nullptr;
     float fraction = 1;   // along the ray, 0 to 1
@@ -170,17 +161,9 @@ struct GroundQuery {
     const Rigidbody* body = nullptr;
     btVector3 from, to;
 
-    void run(PhysicsState& st, std::vector<const btCollisionObject*>& scratch, GroundHit& best) const {
-        scratch.clear();
-        Candidates cb(scratch);
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-            cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-        }
-        cb.m_lambda_max = dir.dot(to - from);
-        st.broadphase->rayTest(from, to, cb);
-        for (const btCollisionObject* o : scratch) {
+    // The nearest usable leaf among the broadphase's candidates along the ray, in their order.
+    void run(const std::vector<const btCollisionObject*>& candidates, GroundHit& best) const {
+        for (const btCollisionObject* o : candidates) {
             if (o == own) continue;
             const FilterInfo* f = filter_of(o);
             if (!f || !f->enabled || f->trigger || !(f->layers & mask)) continue;
@@ -270,7 +253,16 @@ struct WheelStep {
     std::vector<Contact> contacts;
     std::vector<std::array<float, 2>> spots;
     std::vector<float> shares;
-    std::vector<const btCollisionObject*> candidates;
+    // A wheel's ray and what its landing needs.
+    static constexpr size_t kNoRay = size_t(-1);
+    struct Aim {
+        Quaternion rot;
+        float length = 0;
+        GroundQuery query;
+        size_t ray = kNoRay;
+    };
+    std::vector<Aim> aims;
+    RayBundle rays;
 
     void run(const std::vector<WheelCollider*>& wheels) {
         PhysicsState& st = PhysicsWorld::get().state();
@@ -297,8 +289,13 @@ struct WheelStep {
         btRigidBody* rb = bp && bp->rb && bp->in_world ? bp->rb.get() : nullptr;
         const bool simulated = rb && !rb->isStaticOrKinematicObject() && rb->getInvMass() > 0;
 
+        // Every wheel's ray goes down the broadphase in one walk.
         contacts.clear();
-        for (size_t i = from; i < to; ++i) contacts.push_back(cast(st, *order[i].second, body, rb));
+        aims.assign(to - from, Aim{});
+        rays.clear();
+        for (size_t i = from; i < to; ++i) contacts.push_back(aim(st, *order[i].second, body, rb, aims[i - from]));
+        if (rays.size()) rays.cast(*st.broadphase);
+        for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
         if (simulated) spread_weight(*rb);
 
         if (simulated && !rb->isActive()) {
@@ -322,38 +319,48 @@ struct WheelStep {
         for (Contact& c : contacts) finish(c, dt);
     }
 
-    Contact cast(PhysicsState& st, WheelCollider& w, Rigidbody* body, btRigidBody* rb) {
+    // A wheel's suspension axis and its ray; no ray when the wheel has no length to reach with.
+    Contact aim(PhysicsState& st, WheelCollider& w, Rigidbody* body, btRigidBody* rb, Aim& a) {
         Contact c;
         c.wheel = &w;
         const Transform* t = w.transform();
-        Quaternion rot = t->rotation();
-        c.up = rot * Vector3::up();
+        a.rot = t->rotation();
+        c.up = a.rot * Vector3::up();
         c.top = t->TransformPoint(w.center);
-        c.forward = rot * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
+        c.forward = a.rot * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
         const float travel = std::max(0.0f, w.suspensionDistance);
         const float radius = std::max(0.0f, w.radius);
         c.extension = travel;
 
         // The ray starts a radius above the top, so a wheel pressed up into a kerb still finds it and
         // pushes the body out at full compression.
-        const float length = travel + 2 * radius;
-        if (length <= 0) return c;
-        GroundQuery q;
-        q.mask = st.layer_collides[w.gameObject()->layer & 31];
-        q.own = rb;
-        q.body = body;
-        q.from = to_bt(c.top + c.up * radius);
-        q.to = q.from - to_bt(c.up) * length;
-        GroundHit hit;
-        q.run(st, candidates, hit);
-        if (!hit.collider) return c;
+        a.length = travel + 2 * radius;
+        if (a.length <= 0) return c;
+        a.query.mask = st.layer_collides[w.gameObject()->layer & 31];
+        a.query.own = rb;
+        a.query.body = body;
+        a.query.from = to_bt(c.top + c.up * radius);
+        a.query.to = a.query.from - to_bt(c.up) * a.length;
+        a.ray = rays.add(a.query.from, a.query.to);
+        return c;
+    }
 
-        const float reach = hit.fraction * length;
+    // The ground the wheel's ray met among its candidates, and the tyre's axes on it.
+    void land(Contact& c, const Aim& a) {
+        if (a.ray == kNoRay) return;
+        const WheelCollider& w = *c.wheel;
+        const float travel = std::max(0.0f, w.suspensionDistance);
+        const float radius = std::max(0.0f, w.radius);
+        GroundHit hit;
+        a.query.run(rays.candidates(a.ray), hit);
+        if (!hit.collider) return;
+
+        const float reach = hit.fraction * a.length;
         c.grounded = true;
         c.ground = hit.collider;
         c.extension = std::clamp(reach - 2 * radius, 0.0f, travel);
         c.sunk = std::max(0.0f, 2 * radius - reach);
-        c.point = q.from - to_bt(c.up) * reach;
+        c.point = a.query.from - to_bt(c.up) * reach;
         c.normal = hit.normal.length2() > 0 ? hit.normal.normalized() : to_bt(c.up);
         c.at = c.point + to_bt(c.up) * w.forceAppPointDistance;
         if (BodyProxy* g = hit.collider->body; g && g->rb && g->in_world) {
@@ -362,10 +369,9 @@ struct WheelStep {
         }
         btVector3 f = to_bt(c.forward);
         f -= c.normal * c.normal.dot(f);
-        if (f.length2() < 1e-8f) f = to_bt(rot * Vector3::right()).cross(c.normal);
+        if (f.length2() < 1e-8f) f = to_bt(a.rot * Vector3::right()).cross(c.normal);
         c.along = f.normalized();
         c.side = c.normal.cross(c.along);
-        return c;
     }
 
     // Sprung masses: the body's weight shared so that the wheels balance it about its centre of mass.

@@ -1,0 +1,111 @@
+// Rays walked down the broadphase together meet the same leaves, in the same order, as each ray on its own.
+#include <cmath>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsState.h"
+#include "engine/physics/RayBundle.h"
+
+namespace physics_test {
+
+namespace {
+
+// What the broadphase's own ray walk gives for one segment.
+struct Leaves : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+std::vector<const btCollisionObject*> alone(btDbvtBroadphase& bp, const btVector3& from, const btVector3& to) {
+    Leaves cb;
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    }
+    cb.m_lambda_max = dir.dot(to - from);
+    bp.rayTest(from, to, cb);
+    return cb.out;
+}
+
+struct Segment {
+    btVector3 from, to;
+};
+
+} // namespace
+
+struct RayBundleTest : PhysicsTest {
+    // A crowded street: a grid of overlapping static boxes of all sizes, a ground slab under them, and bodies
+    // dropped among them, so that both broadphase trees hold many leaves whose boxes touch and overlap.
+    static void crowd() {
+        Random::InitState(7);
+        box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+        for (int i = 0; i < 400; ++i) {
+            Vector3 at{Random::Range(-25.0f, 25.0f), Random::Range(0.0f, 6.0f), Random::Range(-25.0f, 25.0f)};
+            Vector3 size{Random::Range(0.2f, 9.0f), Random::Range(0.2f, 5.0f), Random::Range(0.2f, 9.0f)};
+            box("Static", at, size);
+        }
+        for (int i = 0; i < 120; ++i) {
+            Vector3 at{Random::Range(-25.0f, 25.0f), Random::Range(8.0f, 14.0f), Random::Range(-25.0f, 25.0f)};
+            if (i % 3 == 0) body(sphere("Ball", at, Random::Range(0.2f, 1.5f)), 5);
+            else body(box("Crate", at, {Random::Range(0.3f, 2.0f), 0.6f, Random::Range(0.3f, 2.0f)}), 20);
+        }
+        steps(40);   // some land, some still fall: both trees are in use
+    }
+
+    // Down rays (as under wheels), tilted ones, and level ones with zero direction components.
+    static std::vector<Segment> segments() {
+        std::vector<Segment> s;
+        for (int i = 0; i < 70; ++i) {
+            btVector3 from(Random::Range(-28.0f, 28.0f), Random::Range(0.5f, 12.0f), Random::Range(-28.0f, 28.0f));
+            btVector3 d;
+            switch (i % 4) {
+            case 0: d = btVector3(0, -1, 0); break;
+            case 1: d = btVector3(Random::Range(-0.4f, 0.4f), -1, Random::Range(-0.4f, 0.4f)); break;
+            case 2: d = btVector3(1, 0, 0); break;
+            default: d = btVector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f));
+            }
+            s.push_back({from, from + d.normalized() * Random::Range(2.0f, 30.0f)});
+        }
+        return s;
+    }
+};
+
+TEST_F(RayBundleTest, EveryRayMeetsTheLeavesOfItsOwnWalkInTheSameOrder) {
+    crowd();
+    btDbvtBroadphase& bp = *PhysicsWorld::get().state().broadphase;
+    ASSERT_NE(bp.m_sets[0].m_root, nullptr);
+    ASSERT_NE(bp.m_sets[1].m_root, nullptr);
+    const std::vector<Segment> all = segments();
+    // A car's four wheels, a bike's two, one ray alone, and more rays than one walk carries.
+    for (size_t group : {size_t(4), size_t(2), size_t(1), all.size()}) {
+        SCOPED_TRACE(group);
+        RayBundle rays;
+        size_t met = 0;
+        for (size_t first = 0; first < all.size(); first += group) {
+            rays.clear();
+            const size_t end = std::min(all.size(), first + group);
+            for (size_t i = first; i < end; ++i) EXPECT_EQ(rays.add(all[i].from, all[i].to), i - first);
+            rays.cast(bp);
+            for (size_t i = first; i < end; ++i) {
+                const auto expected = alone(bp, all[i].from, all[i].to);
+                EXPECT_EQ(rays.candidates(i - first), expected) << "ray " << i;
+                met += expected.size();
+            }
+        }
+        EXPECT_GT(met, all.size() * 2);   // the fixture is crowded enough to tell orders apart
+    }
+}
+
+TEST_F(RayBundleTest, AnEmptyWorldGivesNoCandidates) {
+    RayBundle rays;
+    rays.add({0, 1, 0}, {0, -1, 0});
+    rays.cast(*PhysicsWorld::get().state().broadphase);
+    EXPECT_TRUE(rays.candidates(0).empty());
+}
+
+} // namespace physics_test
