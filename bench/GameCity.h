@@ -4,6 +4,12 @@
 // and crowd, run once more on their own).
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CITYGAME_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define CITYGAME_CALLGRIND_TOGGLE() ((void)0)
+#endif
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -60,7 +66,8 @@ inline void stop_game_city() {
 }
 
 // Under `perf record -D -1 --control fifo:CTL`, with PERF_CTL naming the same fifo, only the measured frames are
-// sampled (not the set-up nor the libraries' second run): the profile is of the frame alone.
+// sampled (not the set-up nor the libraries' second run): the profile is of the frame alone. Under
+// `valgrind --tool=callgrind --collect-atstart=no` likewise only the measured frames are counted.
 class PerfControl {
 public:
     PerfControl() {
@@ -71,8 +78,14 @@ public:
     }
     PerfControl(const PerfControl&) = delete;
     PerfControl& operator=(const PerfControl&) = delete;
-    void enable() { say("enable\n"); }
-    void disable() { say("disable\n"); }
+    void enable() {
+        say("enable\n");
+        CITYGAME_CALLGRIND_TOGGLE();
+    }
+    void disable() {
+        CITYGAME_CALLGRIND_TOGGLE();
+        say("disable\n");
+    }
 
 private:
     void say(const char* what) {
