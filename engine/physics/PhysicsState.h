@@ -64,6 +64,31 @@ struct ColliderProxy {
     bool dirty = true;              // needs building
 };
 
+// The shape of a kinematic body without colliders. Such a body touches nothing and no query can hit it, so its box
+// is parked at a spot of its own far below the world, where the broadphase neither moves it each step (while its
+// bones follow an animation) nor tests it against anything. Bullet still steps the body: it keeps the velocity it
+// takes into a ragdoll.
+class ParkedShape : public btEmptyShape {
+public:
+    void park(uint64_t serial) {
+        // A grid a metre apart, so that the parked boxes do not all pile up in one spot of the tree.
+        constexpr uint64_t kRow = 1024;
+        spot_ = btVector3(btScalar(serial % kRow), kDepth, btScalar(serial / kRow % kRow));
+    }
+    void getAabb(const btTransform&, btVector3& lo, btVector3& hi) const override {
+        const btVector3 half(kHalf, kHalf, kHalf);
+        lo = spot_ - half;
+        hi = spot_ + half;
+    }
+    const btVector3& spot() const { return spot_; }
+
+    static constexpr btScalar kDepth = -20000;
+    static constexpr btScalar kHalf = 0.01f;
+
+private:
+    btVector3 spot_{0, kDepth, 0};
+};
+
 struct JointProxy {
     HingeJoint* joint = nullptr;
     std::unique_ptr<btHingeConstraint> constraint;
@@ -80,6 +105,7 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderProxy*> children;
     FilterInfo filter;
+    bool parked = false;        // kinematic without colliders: shaped by `parked_shape`, its box never moves
     bool dirty = true;          // compound or mass properties need rebuilding
     bool in_world = false;
     uint64_t written_chain = 0; // transform hash after our last write-back
@@ -96,6 +122,7 @@ struct BodyProxy {
     Vector3 target_position{};
     Quaternion target_rotation{};
     btVector3 pre_velocity{0, 0, 0};   // before this step, for impacts
+    ParkedShape parked_shape;
 };
 
 // A touching pair of colliders, keyed by their serials (lower first).

@@ -155,7 +155,11 @@ void rebuild_body(PhysicsState& st, BodyProxy& bp) {
         layers |= 1u << c->layer;
     }
     if (bp.children.empty()) layers = 1u << (r.gameObject()->layer & 31);
-    rb.setCollisionShape(bp.children.empty() ? static_cast<btCollisionShape*>(&st.empty_shape) : compound.get());
+    // Bodies with mass keep the empty shape in place: their overlaps still join simulation islands.
+    bp.parked = bp.children.empty() && bp.kinematic;
+    if (bp.parked) bp.parked_shape.park(bp.serial);
+    btCollisionShape* shape = bp.parked ? &bp.parked_shape : &st.empty_shape;
+    rb.setCollisionShape(bp.children.empty() ? shape : compound.get());
     bp.compound = std::move(compound);
 
     int flags = rb.getCollisionFlags() &
@@ -378,7 +382,7 @@ void PhysicsWorld::sync() {
         if (r.drag != bp->drag || r.angularDrag != bp->angularDrag) apply_damping(*bp);
         if (!bp->dirty && bp->in_world && pose_version(r.transform()) != bp->written_chain) {
             place_body(*bp);
-            st.world->updateSingleAabb(bp->rb.get());
+            if (!bp->parked) st.world->updateSingleAabb(bp->rb.get());
         }
     }
 
