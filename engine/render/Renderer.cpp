@@ -12,7 +12,8 @@ namespace {
 
 // Lambert sun + ambient, lit per vertex (the shapes are flat-faced or small, and the software rasterizer pays
 // for every value handed to the pixels), then linear fog per pixel. Instanced draws take the model and normal
-// matrices and the colour per instance from attributes 3..10.
+// matrices and the colour per instance from attributes 3..10. Built with and without fog: the software
+// rasterizer runs a branch and hands the world position to every pixel even while fog is off.
 constexpr const char* kMeshShader = R"(
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
@@ -37,7 +38,9 @@ uniform int u_lit;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
+#ifdef FOG
 out vec3 v_world;
+#endif
 out vec4 v_color;
 void main() {
 #ifdef INSTANCED
@@ -50,7 +53,9 @@ void main() {
     vec4 color = u_color;
 #endif
     vec4 world = model * vec4(a_position, 1.0);
+#ifdef FOG
     v_world = world.xyz;
+#endif
     v_color = a_color * color;
     if (u_lit != 0) {
         vec3 n = normalize(normalMatrix * a_normal);
@@ -60,22 +65,21 @@ void main() {
 }
 #endif
 #ifdef FRAGMENT
-in vec3 v_world;
 in vec4 v_color;
+out vec4 o_color;
+#ifdef FOG
+in vec3 v_world;
 uniform vec3 u_cameraPosition;
-uniform int u_fogEnabled;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
-out vec4 o_color;
 void main() {
-    vec3 rgb = v_color.rgb;
-    if (u_fogEnabled != 0) {
-        float d = length(v_world - u_cameraPosition);
-        float keep = clamp((u_fogRange.y - d) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
-        rgb = mix(u_fogColor, rgb, keep);
-    }
-    o_color = vec4(rgb, v_color.a);
+    float d = length(v_world - u_cameraPosition);
+    float keep = clamp((u_fogRange.y - d) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
+    o_color = vec4(mix(u_fogColor, v_color.rgb, keep), v_color.a);
 }
+#else
+void main() { o_color = v_color; }
+#endif
 #endif
 )";
 
@@ -107,7 +111,10 @@ void setBlending(bool on) {
 } // namespace
 
 bool Renderer::init() {
-    ready_ = lit_.build("mesh", kMeshShader) && instanced_.build("mesh instanced", kMeshShader, "#define INSTANCED\n");
+    ready_ = lit_[0].build("mesh", kMeshShader) &&
+             instanced_[0].build("mesh instanced", kMeshShader, "#define INSTANCED\n") &&
+             lit_[1].build("mesh fogged", kMeshShader, "#define FOG\n") &&
+             instanced_[1].build("mesh instanced fogged", kMeshShader, "#define FOG\n#define INSTANCED\n");
     return ready_;
 }
 
@@ -159,7 +166,6 @@ void Renderer::useProgram(const ShaderProgram& program, bool lit) {
     glUniform3fv(program.uniform("u_ambient"), 1, glm::value_ptr(l.ambient));
     const glm::vec3 eye = setup_.camera.position();
     glUniform3fv(program.uniform("u_cameraPosition"), 1, glm::value_ptr(eye));
-    glUniform1i(program.uniform("u_fogEnabled"), setup_.fog.enabled ? 1 : 0);
     glUniform3fv(program.uniform("u_fogColor"), 1, glm::value_ptr(setup_.fog.color));
     glUniform2f(program.uniform("u_fogRange"), setup_.fog.start, setup_.fog.end);
 }
@@ -175,11 +181,12 @@ void Renderer::draw(const GpuMesh& mesh, const glm::mat4& model, const glm::vec4
         ++stats_.meshesCulled;
         return;
     }
-    useProgram(lit_, true);
-    glUniformMatrix4fv(lit_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    const ShaderProgram& program = lit();
+    useProgram(program, true);
+    glUniformMatrix4fv(program.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 nm = normalMatrixOf(model);
-    glUniformMatrix3fv(lit_.uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(lit_.uniform("u_color"), 1, glm::value_ptr(color));
+    glUniformMatrix3fv(program.uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4fv(program.uniform("u_color"), 1, glm::value_ptr(color));
     setFrontFace(model);
     setBlending(blend || color.a < 1.0f);
     glBindVertexArray(mesh.vertexArray());
@@ -207,7 +214,7 @@ void Renderer::drawInstanced(const GpuMesh& mesh, std::span<const MeshInstance> 
         ++visible;
     }
     if (visible == 0) return;
-    useProgram(instanced_, true);
+    useProgram(instanced_[setup_.fog.enabled], true);
     glBindVertexArray(mesh.vertexArray());
     instanceBuffer_.fill(instanceData_.data(), instanceData_.size() * sizeof(float));
     const GLsizei stride = kFloatsPerInstance * sizeof(float);
@@ -233,11 +240,12 @@ void Renderer::drawInstanced(const GpuMesh& mesh, std::span<const MeshInstance> 
 void Renderer::draw(DynamicMesh& mesh, const glm::mat4& model, const glm::vec4& color) {
     if (!ready_ || mesh.empty()) return;
     const unsigned vao = mesh.prepare();
-    useProgram(lit_, false);
-    glUniformMatrix4fv(lit_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    const ShaderProgram& program = lit();
+    useProgram(program, false);
+    glUniformMatrix4fv(program.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 nm(1.0f);
-    glUniformMatrix3fv(lit_.uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(lit_.uniform("u_color"), 1, glm::value_ptr(color));
+    glUniformMatrix3fv(program.uniform("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4fv(program.uniform("u_color"), 1, glm::value_ptr(color));
     glDisable(GL_CULL_FACE);
     setBlending(true);
     // Marks lying on the road must win the depth test against it.

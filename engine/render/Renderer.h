@@ -82,7 +82,9 @@ private:
     void useProgram(const ShaderProgram& program, bool lit);
     void setFrontFace(const glm::mat4& model);
 
-    ShaderProgram lit_, instanced_;
+    const ShaderProgram& lit() const { return lit_[setup_.fog.enabled]; }
+
+    ShaderProgram lit_[2], instanced_[2];  // without and with fog
     const ShaderProgram* frameUniformsSet_[2] = {};  // programs given this pass's uniforms
     FrameSetup setup_;
     glm::mat4 viewProjection_{1.0f};

@@ -87,7 +87,7 @@ TEST_F(RenderWindow, BoxUiRectAndTextLandWhereExpected) {
     EXPECT_GT(textPixels, 20);
 }
 
-TEST_F(RenderWindow, SunLightsFacesTowardItAndFogHidesFarThings) {
+TEST_F(RenderWindow, SunLightsFacesTowardItAndFogHidesFarThingsWhileOn) {
     engine::GpuMesh box(engine::MeshData::box({1, 1, 1}));
     engine::FrameSetup s = setup();
     s.lighting.ambient = glm::vec3(0.2f);
@@ -104,6 +104,15 @@ TEST_F(RenderWindow, SunLightsFacesTowardItAndFogHidesFarThings) {
     expectColor(img, 59, 60, {int(lit.x), int(lit.y), int(lit.z)}, 3, "front face, lit");
     const glm::vec3 p = s.camera.worldToScreen({20, 0, 56}, kWidth, kHeight);
     expectColor(img, int(p.x), int(p.y), {0, 255, 0}, 2, "fogged box");
+
+    // The next pass without fog shows the far box in its own light again.
+    s.fog.enabled = false;
+    renderer.begin(s);
+    renderer.draw(box, glm::translate(glm::mat4(1.0f), {20.0f, 0, 60}) * glm::scale(glm::mat4(1.0f), {8, 8, 8}),
+                  {1, 1, 1, 1});
+    renderer.end();
+    const RgbaImage clear = engine::Screenshot::capture(size.width, size.height);
+    expectColor(clear, int(p.x), int(p.y), {int(lit.x), int(lit.y), int(lit.z)}, 3, "far box without fog");
 }
 
 TEST_F(RenderWindow, MinimapCameraClearsAndDrawsOnlyItsRect) {
