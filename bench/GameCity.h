@@ -118,6 +118,7 @@ public:
         in_frame_.bullet += after.bullet - before.bullet;
         in_frame_.total += after.total - before.total;
         const int taken = steps_;
+        steps_total_ += taken;
         state.PauseTiming();
         t0 = cpu_seconds();
         engine::PhysicsWorld& physics = engine::PhysicsWorld::get();
@@ -135,6 +136,7 @@ public:
         state.counters["frame_us"] = frame_s_ / n * 1e6;
         state.counters["physics_nav_us"] = libraries_s_ / n * 1e6;
         state.counters["ratio"] = libraries_s_ > 0 ? frame_s_ / libraries_s_ : 0;
+        state.counters["steps_per_frame"] = double(steps_total_) / n;
         // The frame's own physics steps by part: our transform sync and wheels beside Bullet's simulation.
         state.counters["step_us"] = in_frame_.total / n * 1e6;
         state.counters["step_sync_us"] = in_frame_.sync / n * 1e6;
@@ -154,6 +156,7 @@ private:
     engine::PhysicsWorld::StepTimes in_frame_;
     int hook_;
     int steps_ = 0;
+    long steps_total_ = 0;
     long frames_ = 0;
     double frame_s_ = 0, libraries_s_ = 0;
 };

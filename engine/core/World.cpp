@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -576,10 +578,24 @@ void adopt(float view, double& clock) {
 constexpr float kMinFixedDeltaTime = 1e-4f;
 } // namespace
 
+size_t World::next_due(size_t i, size_t n, unsigned char due) const {
+    // Most components have nothing due in a phase: look at eight marks at a time.
+    const std::uint64_t spread = due * 0x0101010101010101ull;
+    const unsigned char* marks = due_.data();
+    n = std::min(n, due_.size());
+    while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, marks + i, sizeof word);
+        if (word & spread) break;
+        i += 8;
+    }
+    while (i < n && !(marks[i] & due)) ++i;
+    return i;
+}
+
 void World::run_each(unsigned char due, unsigned char idle, void (Component::*callback)()) {
     const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(due_[i] & due)) continue;
+    for (size_t i = next_due(0, n, due); i < n; i = next_due(i + 1, n, due)) {
         Component* c = components_[i];
         if (!c || !c->started_ || !c->enable_called_ || (c->idle_ & idle)) {
             // Not started or not enabled: activate_component and the start loop mark it again.
@@ -641,8 +657,7 @@ void World::frame(float real_dt) {
     run_physics_steps();
 
     size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!(due_[i] & kDueStart)) continue;
+    for (size_t i = next_due(0, n, kDueStart); i < n; i = next_due(i + 1, n, kDueStart)) {
         // Whatever keeps it from starting now either lasts or ends in activate_component, which looks again.
         due_[i] &= ~kDueStart;
         Component* c = components_[i];

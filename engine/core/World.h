@@ -147,6 +147,8 @@ private:
     // over a component without reading it; a set bit means look, and the component's own flags decide.
     enum : unsigned char { kDueStart = 1, kDueFixedUpdate = 2, kDueUpdate = 4, kDueLateUpdate = 8 };
     static constexpr unsigned char kDueEachFrame = kDueFixedUpdate | kDueUpdate | kDueLateUpdate;
+    // The first component at or after i (below n) with `due` marked; n when none.
+    size_t next_due(size_t i, size_t n, unsigned char due) const;
     std::vector<unsigned char> due_;
     void mark_due(Component* c, unsigned char bits);
     std::vector<GameObject*> pending_awake_;
