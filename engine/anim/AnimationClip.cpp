@@ -15,6 +15,11 @@ HumanPose AnimationClip::Sample(float phase) const {
     return p;
 }
 
+void AnimationClip::Sample(float phase, HumanPose& out) const {
+    out = HumanPose();
+    if (pose) pose(phase, out);
+}
+
 void AnimationClip::SampleAnimation(GameObject* go, float time) const {
     if (!go) return;
     float phase = length > 0 ? time / length : 0;

@@ -32,6 +32,8 @@ public:
 
     // The pose at a fraction of the cycle.
     HumanPose Sample(float phase) const;
+    // The same pose written into `out`.
+    void Sample(float phase, HumanPose& out) const;
     // Puts the pose at `time` seconds on the humanoid bones found under `go` (by their names); the object
     // itself does not move.
     void SampleAnimation(GameObject* go, float time) const;

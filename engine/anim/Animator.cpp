@@ -43,6 +43,20 @@ int blend_pair(const AnimatorState& s, float v, float& w) {
     return int(m.size()) - 2;
 }
 
+template <class P>
+bool holds(const AnimatorCondition& c, const P& p) {
+    float v = p.type == PT::Int ? float(p.i) : p.f;
+    switch (c.mode) {
+    case AnimatorConditionMode::If: return p.b;
+    case AnimatorConditionMode::IfNot: return !p.b;
+    case AnimatorConditionMode::Greater: return v > c.threshold;
+    case AnimatorConditionMode::Less: return v < c.threshold;
+    case AnimatorConditionMode::Equals: return v == c.threshold;
+    case AnimatorConditionMode::NotEqual: return v != c.threshold;
+    }
+    return false;
+}
+
 float phase_of(float time, bool loop) { return loop ? time - std::floor(time) : Mathf::Clamp01(time); }
 
 // Whether an event at `e` lies in [from, to) of a state's normalized time.
@@ -78,9 +92,13 @@ void Animator::OnDestroy() {
 
 void Animator::UpdateAll() {
     std::erase_if(all_, [](const Ref<Animator>& a) { return !a; });
-    const auto animators = all_;
+    // A step may create or destroy animators: run those alive at the start. The copy's buffer is kept from
+    // frame to frame (taken out while in use, should a step ever run this again).
+    std::vector<Ref<Animator>> animators = std::move(running_);
+    animators.assign(all_.begin(), all_.end());
     for (const Ref<Animator>& a : animators)
         if (Animator* an = a.get(); an && an->isActiveAndEnabled()) an->Update(Time::deltaTime);
+    running_ = std::move(animators);
 }
 
 void Animator::bind_controller() {
@@ -93,6 +111,7 @@ void Animator::bind_controller() {
     for (size_t l = 0; l < bound_->layers.size(); ++l) {
         const auto& def = bound_->layers[l];
         Layer L;
+        L.def = &def;
         L.weight = l == 0 ? 1 : def.defaultWeight;
         for (const auto& s : def.states) {
             std::vector<std::unique_ptr<StateMachineBehaviour>> made;
@@ -101,14 +120,19 @@ void Animator::bind_controller() {
         }
         layers_.push_back(std::move(L));
     }
+    table_.Build(*bound_, params_.size());
     reset_state();
 }
 
 void Animator::Rebind() {
     binding_.Bind(*transform());
     binding_.ResetToRest();
-    if (runtimeAnimatorController != bound_) bind_controller();
-    else reset_state();
+    if (runtimeAnimatorController != bound_) {
+        bind_controller();
+    } else {
+        if (bound_) table_.Build(*bound_, params_.size());
+        reset_state();
+    }
 }
 
 void Animator::reset_state() {
@@ -201,13 +225,22 @@ void Animator::ResetTrigger(int hash) { SetBool(hash, false); }
 
 // ---- states ----
 
-const AnimatorControllerLayer& Animator::layer_def(int l) const { return bound_->layers[size_t(l)]; }
+const AnimatorControllerLayer& Animator::layer_def(int l) const { return *layers_[size_t(l)].def; }
 
-float Animator::state_length(const AnimatorState& s) const {
+float Animator::blend_input(int layer, int state) const {
+    const AnimatorState& s = layer_def(layer).states[size_t(state)];
+    const int i = table_.blendParam(layer, state);
+    if (i < 0 || params_[size_t(i)].hash != s.blendParameterHash) return GetFloat(s.blendParameterHash);
+    const Param& p = params_[size_t(i)];
+    return p.type == PT::Int ? float(p.i) : p.f;
+}
+
+float Animator::state_length(int layer, int state) const {
+    const AnimatorState& s = layer_def(layer).states[size_t(state)];
     if (s.clip) return s.clip->length;
     if (s.blend.empty()) return 0;
     float w = 0;
-    int i = blend_pair(s, GetFloat(s.blendParameterHash), w);
+    int i = blend_pair(s, blend_input(layer, state), w);
     if (s.blend.size() == 1) return s.blend[0].clip ? s.blend[0].clip->length : 0;
     auto len = [&](size_t k) { return s.blend[k].clip ? s.blend[k].clip->length : 0.0f; };
     return len(size_t(i)) * (1 - w) + len(size_t(i) + 1) * w;
@@ -221,16 +254,17 @@ AnimatorStateInfo Animator::info(int layer, int state, float time) const {
     out.fullPathHash = s.fullPathHash;
     out.tagHash = s.tagHash;
     out.normalizedTime = time;
-    out.length = state_length(s);
+    out.length = state_length(layer, state);
     out.speed = s.speed;
     out.loop = s.loops();
     return out;
 }
 
-void Animator::sample_state(const AnimatorState& s, float time, HumanPose& out) const {
+void Animator::sample_state(int layer, int state, float time, HumanPose& out) {
+    const AnimatorState& s = layer_def(layer).states[size_t(state)];
     float phase = phase_of(time, s.loops());
     if (s.clip) {
-        out = s.clip->Sample(phase);
+        s.clip->Sample(phase, out);
         return;
     }
     if (s.blend.empty()) {
@@ -238,14 +272,18 @@ void Animator::sample_state(const AnimatorState& s, float time, HumanPose& out) 
         return;
     }
     float w = 0;
-    int i = s.blend.size() == 1 ? 0 : blend_pair(s, GetFloat(s.blendParameterHash), w);
+    int i = s.blend.size() == 1 ? 0 : blend_pair(s, blend_input(layer, state), w);
     const AnimationClipPtr& a = s.blend[size_t(i)].clip;
-    out = a ? a->Sample(phase) : HumanPose();
-    if (w > 0 && size_t(i) + 1 < s.blend.size() && s.blend[size_t(i) + 1].clip)
-        out.blend(s.blend[size_t(i) + 1].clip->Sample(phase), w);
+    if (a) a->Sample(phase, out);
+    else out = HumanPose();
+    if (w > 0 && size_t(i) + 1 < s.blend.size() && s.blend[size_t(i) + 1].clip) {
+        s.blend[size_t(i) + 1].clip->Sample(phase, motionPose_);
+        out.blend(motionPose_, w);
+    }
 }
 
-Vector3 Animator::state_root_velocity(const AnimatorState& s, float& turn) const {
+Vector3 Animator::state_root_velocity(int layer, int state, float& turn) const {
+    const AnimatorState& s = layer_def(layer).states[size_t(state)];
     turn = 0;
     if (s.clip) {
         turn = s.clip->rootTurnSpeed;
@@ -253,7 +291,7 @@ Vector3 Animator::state_root_velocity(const AnimatorState& s, float& turn) const
     }
     if (s.blend.empty()) return Vector3::zero();
     float w = 0;
-    int i = s.blend.size() == 1 ? 0 : blend_pair(s, GetFloat(s.blendParameterHash), w);
+    int i = s.blend.size() == 1 ? 0 : blend_pair(s, blend_input(layer, state), w);
     Vector3 v;
     for (int k = 0; k < 2 && size_t(i + k) < s.blend.size(); ++k) {
         float wk = k == 0 ? 1 - w : w;
@@ -268,18 +306,20 @@ Vector3 Animator::state_root_velocity(const AnimatorState& s, float& turn) const
 bool Animator::conditions_hold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const Param* p = find(c.parameterHash);
-        if (!p) return false;
-        float v = p->type == PT::Int ? float(p->i) : p->f;
-        bool ok = false;
-        switch (c.mode) {
-        case AnimatorConditionMode::If: ok = p->b; break;
-        case AnimatorConditionMode::IfNot: ok = !p->b; break;
-        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
-        }
-        if (!ok) return false;
+        if (!p || !holds(c, *p)) return false;
+    }
+    return true;
+}
+
+bool Animator::conditions_hold(const TransitionTable::Route& r) const {
+    const AnimatorStateTransition& t = *r.transition;
+    if (t.conditions.size() != r.conditionCount) return conditions_hold(t);
+    const TransitionTable::Condition* found = table_.conditions(r);
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const int i = found[k].param;
+        const Param* p = i >= 0 && found[k].hash == c.parameterHash ? &params_[size_t(i)] : find(c.parameterHash);
+        if (!p || !holds(c, *p)) return false;
     }
     return true;
 }
@@ -289,7 +329,7 @@ void Animator::consume_triggers(const AnimatorStateTransition& t) {
         if (Param* p = find(c.parameterHash); p && p->type == PT::Trigger) p->b = false;
 }
 
-const AnimatorStateTransition* Animator::pick_transition(int layer, float prev, float now) {
+const TransitionTable::Route* Animator::pick_transition(int layer, float prev, float now) {
     const auto& def = layer_def(layer);
     const Layer& L = layers_[size_t(layer)];
     const AnimatorState& cur = def.states[size_t(L.state)];
@@ -298,20 +338,23 @@ const AnimatorStateTransition* Animator::pick_transition(int layer, float prev, 
         if (cur.loops() && t.exitTime < 1) return crosses(t.exitTime, prev, now, true);
         return now >= t.exitTime;
     };
-    for (const auto& t : def.anyStateTransitions) {
-        int dest = def.StateIndex(t.destinationHash);
-        if (dest < 0 || (dest == L.state && !t.canTransitionToSelf)) continue;
-        if (conditions_hold(t)) return &t;
+    if (!table_.matches(def, layer, L.state)) table_.Build(*bound_, params_.size());
+    auto dest = [&](const TransitionTable::Route& r) { return TransitionTable::destination(def, r); };
+    for (const TransitionTable::Route& r : table_.anyState(layer)) {
+        int d = dest(r);
+        if (d < 0 || (d == L.state && !r.transition->canTransitionToSelf)) continue;
+        if (conditions_hold(r)) return &r;
     }
-    for (const auto& t : cur.transitions)
-        if (def.StateIndex(t.destinationHash) >= 0 && exit_ok(t) && conditions_hold(t)) return &t;
+    size_t n = 0;
+    const TransitionTable::Route* from = table_.fromState(layer, L.state, n);
+    for (size_t k = 0; k < n; ++k)
+        if (dest(from[k]) >= 0 && exit_ok(*from[k].transition) && conditions_hold(from[k])) return &from[k];
     return nullptr;
 }
 
-void Animator::start_transition(int layer, const AnimatorStateTransition& t) {
+void Animator::start_transition(int layer, const AnimatorStateTransition& t, int dest) {
     consume_triggers(t);
     Layer& L = layers_[size_t(layer)];
-    int dest = layer_def(layer).StateIndex(t.destinationHash);
     if (t.duration <= 0) {
         notify(Notice::Exit, layer, L.state, info(layer, L.state, L.time));
         L.state = dest;
@@ -327,12 +370,13 @@ void Animator::start_transition(int layer, const AnimatorStateTransition& t) {
     notify(Notice::Enter, layer, dest, info(layer, dest, t.offset));
 }
 
-void Animator::fire_events(const AnimatorState& s, float from, float to) {
+void Animator::fire_events(int layer, int state, float from, float to) {
+    const AnimatorState& s = layer_def(layer).states[size_t(state)];
     const AnimationClip* clip = s.clip.get();
     if (!clip && !s.blend.empty()) {
         // A blend raises the events of the motion that weighs most.
         float w = 0;
-        int i = s.blend.size() == 1 ? 0 : blend_pair(s, GetFloat(s.blendParameterHash), w);
+        int i = s.blend.size() == 1 ? 0 : blend_pair(s, blend_input(layer, state), w);
         clip = s.blend[size_t(w > 0.5f ? i + 1 : i)].clip.get();
     }
     if (!clip || clip->events.empty()) return;
@@ -347,19 +391,19 @@ void Animator::advance_layer(int layer, float dt) {
     const auto& def = layer_def(layer);
     const int state = L.state;
     const AnimatorState& s = def.states[size_t(state)];
-    float len = state_length(s);
+    float len = state_length(layer, state);
     float prev = L.time;
     L.time += len > 0 ? dt * s.speed / len : 0;
     float now = L.time;
-    fire_events(s, prev, now);
+    fire_events(layer, state, prev, now);
     if (L.state != state || L.time != now) return;   // an event switched the state
     if (L.next >= 0) {
         const int next = L.next;
         const AnimatorState& n = def.states[size_t(next)];
-        float nlen = state_length(n);
+        float nlen = state_length(layer, next);
         float nprev = L.nextTime;
         L.nextTime += nlen > 0 ? dt * n.speed / nlen : 0;
-        fire_events(n, nprev, L.nextTime);
+        fire_events(layer, next, nprev, L.nextTime);
         if (L.state != state || L.next != next) return;
         L.fadeElapsed += dt;
         if (L.fadeElapsed >= L.fadeDuration) {
@@ -370,7 +414,8 @@ void Animator::advance_layer(int layer, float dt) {
         }
         return;
     }
-    if (const AnimatorStateTransition* t = pick_transition(layer, prev, now)) start_transition(layer, *t);
+    if (const TransitionTable::Route* r = pick_transition(layer, prev, now))
+        start_transition(layer, *r->transition, TransitionTable::destination(def, *r));
 }
 
 void Animator::notify(Notice kind, int layer, int state, const AnimatorStateInfo& i) {
@@ -396,7 +441,7 @@ void Animator::update_behaviours(int layer) {
     const int states[2] = {L.state, L.next};
     const float times[2] = {L.time, L.nextTime};
     for (int k = 0; k < 2; ++k) {
-        if (states[k] < 0) continue;
+        if (states[k] < 0 || L.behaviours[size_t(states[k])].empty()) continue;
         AnimatorStateInfo i = info(layer, states[k], times[k]);
         for (auto& b : layers_[size_t(layer)].behaviours[size_t(states[k])]) b->OnStateUpdate(*this, i, layer);
     }
@@ -437,18 +482,15 @@ void Animator::apply_pose() {
         float w = l == 0 ? 1 : L.weight;
         if (L.state < 0 || w <= 0) continue;
         const auto& def = layer_def(l);
-        sample_state(def.states[size_t(L.state)], L.time, scratch_);
+        // The first layer that weighs in is the pose; later ones blend over it.
+        HumanPose& layerPose = any ? layerPose_ : pose_;
+        sample_state(l, L.state, L.time, layerPose);
         if (L.next >= 0) {
-            HumanPose to;
-            sample_state(def.states[size_t(L.next)], L.nextTime, to);
-            scratch_.blend(to, L.fadeDuration > 0 ? Mathf::Clamp01(L.fadeElapsed / L.fadeDuration) : 1);
+            sample_state(l, L.next, L.nextTime, fadePose_);
+            layerPose.blend(fadePose_, L.fadeDuration > 0 ? Mathf::Clamp01(L.fadeElapsed / L.fadeDuration) : 1);
         }
-        if (!any) {
-            pose_ = scratch_;
-            any = true;
-        } else {
-            pose_.blend(scratch_, w, def.mask ? &*def.mask : nullptr);
-        }
+        if (!any) any = true;
+        else pose_.blend(layerPose_, w, def.mask ? &*def.mask : nullptr);
     }
     if (any) binding_.Apply(pose_);
 }
@@ -459,11 +501,10 @@ void Animator::apply_root_motion(float dt) {
     float turn = 0;
     if (layerCount() > 0 && layers_[0].state >= 0) {
         const Layer& L = layers_[0];
-        const auto& def = layer_def(0);
-        v = state_root_velocity(def.states[size_t(L.state)], turn);
+        v = state_root_velocity(0, L.state, turn);
         if (L.next >= 0) {
             float nt = 0;
-            Vector3 nv = state_root_velocity(def.states[size_t(L.next)], nt);
+            Vector3 nv = state_root_velocity(0, L.next, nt);
             float f = L.fadeDuration > 0 ? Mathf::Clamp01(L.fadeElapsed / L.fadeDuration) : 1;
             v = Vector3::LerpUnclamped(v, nv, f);
             turn += (nt - turn) * f;
@@ -602,7 +643,7 @@ void Animator::CrossFade(std::string_view state, float duration, int layer, floa
                 L.time = L.nextTime;
                 L.next = -1;
             }
-            start_transition(l, t);
+            start_transition(l, t, idx);
             return;
         }
         if (layer >= 0) break;

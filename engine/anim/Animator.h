@@ -10,6 +10,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanoidBinding.h"
+#include "engine/anim/TransitionTable.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -134,6 +135,7 @@ private:
         float velocity;
     };
     struct Layer {
+        const AnimatorControllerLayer* def = nullptr;   // the controller's layers keep their places
         int state = -1;
         float time = 0;            // normalized
         int next = -1;             // destination of a running cross-fade
@@ -161,15 +163,19 @@ private:
     void reset_state();
     const AnimatorControllerLayer& layer_def(int l) const;
     AnimatorStateInfo info(int layer, int state, float time) const;
-    float state_length(const AnimatorState& s) const;
-    void sample_state(const AnimatorState& s, float time, HumanPose& out) const;
-    Vector3 state_root_velocity(const AnimatorState& s, float& turn) const;
+    // The value a blend state blends by.
+    float blend_input(int layer, int state) const;
+    float state_length(int layer, int state) const;
+    // The pose of a state at a normalized time (a blend's upper motion sampled into `motionPose_`).
+    void sample_state(int layer, int state, float time, HumanPose& out);
+    Vector3 state_root_velocity(int layer, int state, float& turn) const;
     bool conditions_hold(const AnimatorStateTransition& t) const;
+    bool conditions_hold(const TransitionTable::Route& r) const;
     void consume_triggers(const AnimatorStateTransition& t);
-    const AnimatorStateTransition* pick_transition(int layer, float prev, float now);
-    void start_transition(int layer, const AnimatorStateTransition& t);
+    const TransitionTable::Route* pick_transition(int layer, float prev, float now);
+    void start_transition(int layer, const AnimatorStateTransition& t, int dest);
     void advance_layer(int layer, float dt);
-    void fire_events(const AnimatorState& s, float from, float to);
+    void fire_events(int layer, int state, float from, float to);
     void notify(Notice kind, int layer, int state, const AnimatorStateInfo& info);
     void deliver_pending();
     void update_behaviours(int layer);
@@ -182,8 +188,11 @@ private:
     std::vector<Layer> layers_;
     std::vector<PendingNotice> pending_;
     mutable std::vector<int> warned_;
+    TransitionTable table_;
     HumanoidBinding binding_;
-    HumanPose pose_, scratch_;
+    // The pose written to the bones, and the poses it is blended from: a later layer's, a cross-fade's
+    // destination's and a blend's upper motion's. Kept to spare building them each step.
+    HumanPose pose_, layerPose_, fadePose_, motionPose_;
     std::array<Goal, kIKGoalCount> ik_{};
     Vector3 lookAt_{};
     float lookWeight_ = 0, lookHeadWeight_ = 1, lookBodyWeight_ = 0, lookEyesWeight_ = 0, lookClampWeight_ = 0.5f;
@@ -196,6 +205,7 @@ private:
     Quaternion rootRotation_ = Quaternion::identity();
 
     static inline std::vector<Ref<Animator>> all_;
+    static inline std::vector<Ref<Animator>> running_;   // the list as a step runs it
 };
 
 } // namespace engine

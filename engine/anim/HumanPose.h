@@ -19,6 +19,8 @@ struct HumanPose {
     void turn(HumanBodyBones b, float x, float y = 0, float z = 0) {
         rotation[size_t(b)] = rotation[size_t(b)] * Quaternion::Euler(x, y, z);
     }
+    // The same with the turn worked out beforehand (a clip's fixed turns, spared the trigonometry each frame).
+    void turn(HumanBodyBones b, const Quaternion& q) { rotation[size_t(b)] = rotation[size_t(b)] * q; }
 
     // Blends toward `to` by t, bone by bone; `only` limits it to the bones marked true.
     void blend(const HumanPose& to, float t, const std::array<bool, kHumanBoneCount>* only = nullptr);

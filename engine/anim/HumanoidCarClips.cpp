@@ -70,7 +70,13 @@ AnimationClipPtr HumanoidClips::CarCloseDoor() {
 
 AnimationClipPtr HumanoidClips::CarSit() {
     static AnimationClipPtr c = make("Car_Sit", 2.0f, true, [](float p, HumanPose& pose) {
-        seated(1, pose);
+        // Seated from the rest pose, worked out once (clips start from rest).
+        static const HumanPose sat = [] {
+            HumanPose s;
+            seated(1, s);
+            return s;
+        }();
+        pose = sat;
         pose.turn(B::Head, 0, 4 * std::sin(2 * Mathf::PI * p));
     });
     return c;

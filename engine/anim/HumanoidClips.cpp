@@ -101,12 +101,13 @@ std::vector<AnimationEvent> swim_strokes() { return {{0.25f, "Play_SwimSFX", nul
 
 AnimationClipPtr HumanoidClips::Idle() {
     static AnimationClipPtr c = make("Idle", 3.0f, true, [](float p, HumanPose& pose) {
+        static const Quaternion forearm = Quaternion::Euler(-8, 0, 0);
         float breathe = std::sin(kTau * p);
         pose.turn(B::Chest, 1.5f * breathe);
         pose.turn(B::LeftUpperArm, 0, 0, -5 - breathe);
         pose.turn(B::RightUpperArm, 0, 0, 5 + breathe);
-        pose.turn(B::LeftLowerArm, -8);
-        pose.turn(B::RightLowerArm, -8);
+        pose.turn(B::LeftLowerArm, forearm);
+        pose.turn(B::RightLowerArm, forearm);
         pose.hipsOffset = {0, -0.01f * (1 + breathe) * 0.5f, 0};
     });
     return c;

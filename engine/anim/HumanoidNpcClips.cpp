@@ -24,7 +24,16 @@ struct Stride {
     float limp;    // 0 to 1: how much the right leg is spared
 };
 
-void stride(const Stride& g, float p, HumanPose& pose) {
+// A stride with its fixed turns worked out once.
+struct StrideTurns {
+    Stride g;
+    Quaternion elbow, lean;
+    explicit StrideTurns(const Stride& s)
+        : g(s), elbow(Quaternion::Euler(-s.elbow, 0, 0)), lean(Quaternion::Euler(s.lean, 0, s.limp * 8)) {}
+};
+
+void stride(const StrideTurns& t, float p, HumanPose& pose) {
+    const Stride& g = t.g;
     float s = std::sin(kTau * p);
     float c = std::cos(kTau * p);
     float spare = 1 - 0.6f * g.limp;
@@ -34,9 +43,9 @@ void stride(const Stride& g, float p, HumanPose& pose) {
     pose.turn(B::RightLowerLeg, g.knee * spare * std::fmax(0.0f, -c));
     pose.turn(B::LeftUpperArm, g.arm * s, 0, -5);
     pose.turn(B::RightUpperArm, -g.arm * s, 0, 5);
-    pose.turn(B::LeftLowerArm, -g.elbow);
-    pose.turn(B::RightLowerArm, -g.elbow);
-    pose.turn(B::Spine, g.lean, 0, g.limp * 8);
+    pose.turn(B::LeftLowerArm, t.elbow);
+    pose.turn(B::RightLowerArm, t.elbow);
+    pose.turn(B::Spine, t.lean);
     pose.turn(B::Hips, 0, 4 * s, g.sway * s);
     // A limp drops the body on the spared leg's step.
     float drop = g.limp * 0.04f * std::fmax(0.0f, -s);
@@ -55,7 +64,7 @@ AnimationClipPtr make(const char* name, float length, bool loop, Vector3 velocit
 }
 
 AnimationClipPtr make_stride(const char* name, float length, float speed, Stride g) {
-    return make(name, length, true, {0, 0, speed}, [g](float p, HumanPose& pose) { stride(g, p, pose); });
+    return make(name, length, true, {0, 0, speed}, [t = StrideTurns(g)](float p, HumanPose& pose) { stride(t, p, pose); });
 }
 
 // Rises to `peak` of a reaction early and settles back by its end.
@@ -135,15 +144,18 @@ void stretching(float p, HumanPose& pose) {
 }
 
 void seated(float p, HumanPose& pose) {
+    static const Quaternion thigh = Quaternion::Euler(-85, 0, 0), shin = Quaternion::Euler(85, 0, 0),
+                            leftArm = Quaternion::Euler(-25, 0, -8), rightArm = Quaternion::Euler(-25, 0, 8),
+                            forearm = Quaternion::Euler(-55, 0, 0);
     breathe(p, pose);
-    pose.turn(B::LeftUpperLeg, -85);
-    pose.turn(B::RightUpperLeg, -85);
-    pose.turn(B::LeftLowerLeg, 85);
-    pose.turn(B::RightLowerLeg, 85);
-    pose.turn(B::LeftUpperArm, -25, 0, -8);
-    pose.turn(B::RightUpperArm, -25, 0, 8);
-    pose.turn(B::LeftLowerArm, -55);
-    pose.turn(B::RightLowerArm, -55);
+    pose.turn(B::LeftUpperLeg, thigh);
+    pose.turn(B::RightUpperLeg, thigh);
+    pose.turn(B::LeftLowerLeg, shin);
+    pose.turn(B::RightLowerLeg, shin);
+    pose.turn(B::LeftUpperArm, leftArm);
+    pose.turn(B::RightUpperArm, rightArm);
+    pose.turn(B::LeftLowerArm, forearm);
+    pose.turn(B::RightLowerArm, forearm);
     pose.hipsOffset = {0, -0.45f, 0.1f};
 }
 
@@ -161,11 +173,13 @@ AnimationClipPtr HumanoidClips::NpcRun() {
 }
 
 AnimationClipPtr HumanoidClips::NpcInjuredWalk() {
-    static AnimationClipPtr c = make("NPC_Walk_Injured", 1.4f, true, {0, 0, kLimpSpeed}, [](float p, HumanPose& pose) {
-        stride({18, 25, 4, 10, 10, 0.02f, 3, 1}, p, pose);
+    static AnimationClipPtr c = make("NPC_Walk_Injured", 1.4f, true, {0, 0, kLimpSpeed},
+                                     [t = StrideTurns({18, 25, 4, 10, 10, 0.02f, 3, 1})](float p, HumanPose& pose) {
         // The left hand presses the wound in the side.
-        pose.turn(B::LeftUpperArm, -20, 0, -25);
-        pose.turn(B::LeftLowerArm, -110, 40);
+        static const Quaternion arm = Quaternion::Euler(-20, 0, -25), forearm = Quaternion::Euler(-110, 40, 0);
+        stride(t, p, pose);
+        pose.turn(B::LeftUpperArm, arm);
+        pose.turn(B::LeftLowerArm, forearm);
     });
     return c;
 }

@@ -108,6 +108,16 @@ void aim(float recoil, HumanPose& pose) {
     pose.turn(B::LeftLowerLeg, 10);
 }
 
+// The aim without recoil from the rest pose, worked out once (clips start from rest).
+const HumanPose& steady_aim() {
+    static const HumanPose pose = [] {
+        HumanPose p;
+        aim(0, p);
+        return p;
+    }();
+    return pose;
+}
+
 } // namespace
 
 AnimationClipPtr HumanoidClips::NpcFistStrike(int id) {
@@ -140,19 +150,21 @@ AnimationClipPtr HumanoidClips::NpcWeaponStrike(int id) {
 
 AnimationClipPtr HumanoidClips::NpcGunHold() {
     static AnimationClipPtr c = make("NPC_Gun_Hold", 3, true, {}, [](float p, HumanPose& pose) {
+        static const Quaternion rightArm = Quaternion::Euler(-25, -10, 8), rightForearm = Quaternion::Euler(-45, 0, 0),
+                                leftArm = Quaternion::Euler(-35, 35, -8), leftForearm = Quaternion::Euler(-70, 0, 0);
         float b = std::sin(2 * Mathf::PI * p);
         pose.turn(B::Chest, 1.5f * b);
-        pose.turn(B::RightUpperArm, -25, -10, 8);
-        pose.turn(B::RightLowerArm, -45);
-        pose.turn(B::LeftUpperArm, -35, 35, -8);
-        pose.turn(B::LeftLowerArm, -70);
+        pose.turn(B::RightUpperArm, rightArm);
+        pose.turn(B::RightLowerArm, rightForearm);
+        pose.turn(B::LeftUpperArm, leftArm);
+        pose.turn(B::LeftLowerArm, leftForearm);
     });
     return c;
 }
 
 AnimationClipPtr HumanoidClips::NpcGunAim() {
     static AnimationClipPtr c = make("NPC_Gun_Aim", 2, true, {}, [](float p, HumanPose& pose) {
-        aim(0, pose);
+        pose = steady_aim();
         pose.turn(B::Chest, 0.8f * std::sin(2 * Mathf::PI * p), 8);
     });
     return c;
@@ -160,8 +172,8 @@ AnimationClipPtr HumanoidClips::NpcGunAim() {
 
 AnimationClipPtr HumanoidClips::NpcGunShot() {
     static AnimationClipPtr c = make("NPC_Gun_Shot", 0.5f, false, {}, [](float p, HumanPose& pose) {
-        float kick = p < kNpcShotAt ? 0 : std::exp(-(p - kNpcShotAt) * 8);
-        aim(kick, pose);
+        if (p < kNpcShotAt) pose = steady_aim();
+        else aim(std::exp(-(p - kNpcShotAt) * 8), pose);
     });
     return c;
 }

@@ -41,9 +41,21 @@ float wrapDegrees(double deg) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     const double hx = x * kDeg2Rad * 0.5, hy = y * kDeg2Rad * 0.5, hz = z * kDeg2Rad * 0.5;
-    const double sx = std::sin(hx), cx = std::cos(hx);
-    const double sy = std::sin(hy), cy = std::cos(hy);
-    const double sz = std::sin(hz), cz = std::cos(hz);
+    // Most turns are about one or two axes: the sine of a zero angle is that zero (its sign kept) and its cosine
+    // 1, exactly as the library gives them, without the call.
+    auto sin_cos = [](double h, double& s, double& c) {
+        if (h == 0) {
+            s = h;
+            c = 1;
+        } else {
+            s = std::sin(h);
+            c = std::cos(h);
+        }
+    };
+    double sx, cx, sy, cy, sz, cz;
+    sin_cos(hx, sx, cx);
+    sin_cos(hy, sy, cy);
+    sin_cos(hz, sz, cz);
     // qY * qX * qZ expanded.
     return {static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
             static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,51 @@ TEST(NpcClips, PedestriansMoveByTheirClipsAtTheirOwnSpeeds) {
     EXPECT_EQ(HumanoidClips::NpcAction(5), HumanoidClips::NpcAction(0));
     // Seated sits lower than waiting.
     EXPECT_LT(HumanoidClips::NpcAction(6)->Sample(0).hipsOffset.y, HumanoidClips::NpcAction(0)->Sample(0).hipsOffset.y - 0.3f);
+}
+
+} // namespace
+
+namespace {
+
+// Transitions are resolved once when the controller is bound; one edited afterwards must still run as edited.
+TEST_F(AnimatorTest, AControllerEditedAfterBindingSwitchesAsEdited) {
+    struct Case {
+        const char* what;
+        std::function<void(AnimatorController&)> edit;
+        float speed;
+        int mode;
+        const char* expected;
+    };
+    auto idleToWalk = [](AnimatorController& c) -> AnimatorStateTransition& {
+        return c.layers[0].states[0].transitions[0];
+    };
+    const Case cases[] = {
+        {"an any-state transition added",
+         [](AnimatorController& c) { c.layers[0].AddAnyStateTransition("Hit").When("Mode", CM::Greater, 0).Duration(0); },
+         0, 1, "Hit"},
+        {"a condition added", [&](AnimatorController& c) { idleToWalk(c).When("Mode", CM::Greater, 5); }, 1, 1, "Idle"},
+        {"a transition pointed elsewhere",
+         [&](AnimatorController& c) { idleToWalk(c).destinationHash = Animator::StringToHash("Hit"); }, 1, 0, "Hit"},
+        {"a condition reading another parameter",
+         [&](AnimatorController& c) { idleToWalk(c).conditions[0].parameterHash = Animator::StringToHash("Mode"); },
+         1, 0, "Idle"},
+        {"a transition added to the current state",
+         [](AnimatorController& c) { c.layers[0].states[0].AddTransition("Jump").When("Mode", CM::Equals, 3).Duration(0); },
+         0, 3, "Jump"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::reset();
+        ctl = std::make_shared<AnimatorController>();
+        SetUp();
+        make();
+        steps(2);
+        c.edit(*ctl);
+        anim->SetFloat("Speed", c.speed);
+        anim->SetInteger("Mode", c.mode);
+        steps(1);
+        EXPECT_EQ(state(), c.expected);
+    }
 }
 
 } // namespace

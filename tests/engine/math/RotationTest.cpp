@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Quaternion.h"
 
@@ -41,6 +42,26 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
                                   Quaternion::AngleAxis(e.x, Vector3::right()) *
                                   Quaternion::AngleAxis(e.z, Vector3::forward());
         EXPECT_LT(degreesBetween(Quaternion::Euler(e), byHand), 1e-3) << e;
+    }
+}
+
+// Turns about one or two axes are worked without the library's sine for the zero angles: they must come out
+// bit for bit as the full formula gives them, signed zeros included.
+TEST(Rotation, EulerWithZeroAnglesMatchesTheFullFormulaBitForBit) {
+    auto full = [](float x, float y, float z) {
+        const double k = 3.14159265358979323846 / 180.0 * 0.5;
+        const double hx = x * k, hy = y * k, hz = z * k;
+        const double sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+        const double sz = std::sin(hz), cz = std::cos(hz);
+        return Quaternion{float(cy * sx * cz + sy * cx * sz), float(sy * cx * cz - cy * sx * sz),
+                          float(cy * cx * sz - sy * sx * cz), float(cy * cx * cz + sy * sx * sz)};
+    };
+    const Vector3 cases[] = {{0, 0, 0},    {-0.0f, 0, 0}, {0, -0.0f, -0.0f}, {-85, 0, 0},   {0, 35.5f, 0},
+                             {0, 0, -8},   {-25, 0, 8},   {0, 4, -2},        {-0.0f, 90, 0}, {170, -0.0f, 10},
+                             {12, 34, 56}, {-180, 0, 0},  {0, 0, 1e-30f},    {360, 0, -0.0f}};
+    for (const Vector3& e : cases) {
+        const Quaternion got = Quaternion::Euler(e.x, e.y, e.z), want = full(e.x, e.y, e.z);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << e;
     }
 }
 
