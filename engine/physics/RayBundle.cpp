@@ -60,7 +60,7 @@ void RayBundle::cast(const btDbvtBroadphase& broadphase) {
 // btRayAabb2 for the four rays of a quad against one node's box, as lane bits. Each lane takes the same
 // subtractions, products and comparisons in the same order as the scalar test, so it passes exactly when
 // that test would (NaN included: a comparison with NaN is false in both).
-uint32_t RayBundle::test(const btDbvtNode& node, size_t quad) const {
+inline uint32_t RayBundle::test(const btDbvtNode& node, size_t quad) const {
     const Quad& q = quads_[quad];
     const btVector3& lo = node.volume.Mins();
     const btVector3& hi = node.volume.Maxs();
@@ -111,6 +111,8 @@ void RayBundle::walk(const btDbvtNode* root, size_t first, size_t count) {
         }
         if (!passed) continue;
         if (node->isinternal()) {
+            // The walk is bound by loading nodes: the left child is taken after the right one's subtree.
+            __builtin_prefetch(node->childs[0]);
             stack_.push_back({node->childs[0], passed});
             stack_.push_back({node->childs[1], passed});
             continue;

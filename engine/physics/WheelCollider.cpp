@@ -270,11 +270,15 @@ struct WheelStep {
         bodies.clear();
         for (WheelCollider* w : wheels) {
             Rigidbody* b = w->attachedRigidbody();
-            size_t i = size_t(std::find(bodies.begin(), bodies.end(), b) - bodies.begin());
+            // A vehicle's wheels mostly come alive one after another: try the last body first.
+            size_t i = !bodies.empty() && bodies.back() == b
+                           ? bodies.size() - 1
+                           : size_t(std::find(bodies.begin(), bodies.end(), b) - bodies.begin());
             if (i == bodies.size()) bodies.push_back(b);
             order.push_back({i, w});
         }
-        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto by_body = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(order.begin(), order.end(), by_body)) std::stable_sort(order.begin(), order.end(), by_body);
         for (size_t s = 0; s < order.size();) {
             size_t e = s;
             while (e < order.size() && order[e].first == order[s].first) ++e;
@@ -296,12 +300,11 @@ struct WheelStep {
         for (size_t i = from; i < to; ++i) contacts.push_back(aim(st, *order[i].second, body, rb, aims[i - from]));
         if (rays.size()) rays.cast(*st.broadphase);
         for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
-        if (simulated) spread_weight(*rb);
-
         if (simulated && !rb->isActive()) {
             if (!stirred()) return;   // parked and nothing under it changed: let it sleep
             rb->activate(true);
         }
+        if (simulated) spread_weight(*rb);
 
         // Every spring reads the same moment before any of them pushes.
         if (simulated) {
