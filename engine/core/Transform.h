@@ -101,6 +101,8 @@ private:
     // The world pose, kept until this transform or an ancestor changes. Each part is computed as the uncached
     // formulas would, so a cached read is bit for bit a fresh one.
     enum : unsigned char { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kAll = 15 };
+    // First, beside the flags below: a reader that only checks whether anything moved touches one cache line.
+    unsigned long long world_version_ = 0;
     mutable unsigned char stale_parts_ = kAll;
     // Set when moved and no one has read since: then every descendant is marked too, so marking can stop here.
     mutable bool unread_ = true;
@@ -108,7 +110,6 @@ private:
     mutable Quaternion world_rotation_ = Quaternion::identity();
     mutable Vector3 world_scale_{1, 1, 1};
     mutable Matrix4x4 world_matrix_{};
-    unsigned long long world_version_ = 0;
 
     Vector3 local_position_{};
     Quaternion local_rotation_ = Quaternion::identity();

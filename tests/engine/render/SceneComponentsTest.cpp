@@ -1,6 +1,7 @@
 // Cameras on scene objects: which one is main, drawing order, world-to-screen; renderers' visibility headless.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -181,6 +182,70 @@ TEST_F(SceneComponentsTest, ARendererThatGoesOrComesBackIsSeenAsSuchAtTheNextPas
     World::get().frame(1.0f / 60);
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(World::get().find_all<MeshRenderer>().size(), 1u);
+}
+
+TEST_F(SceneComponentsTest, VisibilityKeepsUpWithWhatChangesBetweenPasses) {
+    Camera* cam = camera("Main Camera");
+    const auto box_mesh = std::make_shared<const MeshData>(MeshData::box({1, 1, 1}));
+    MeshData aside = MeshData::box({1, 1, 1});
+    for (glm::vec3& p : aside.positions) p.x += 100;  // same object, its box far to the right
+    const auto aside_mesh = std::make_shared<const MeshData>(std::move(aside));
+    MeshData bare = MeshData::box({1, 1, 1});
+    bare.indices.clear();
+    const auto bare_mesh = std::make_shared<const MeshData>(std::move(bare));
+
+    // The box sits 10 ahead of whichever parent it has.
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    second->transform()->set_position({0, 0, -20});
+    MeshRenderer* r = box_at({0, 0, 0});
+    GameObject* o = r->gameObject();
+    o->transform()->SetParent(first->transform(), false);
+    o->transform()->set_localPosition({0, 0, 10});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool visible;
+    };
+    const Step steps[] = {
+        {"in front of the camera", [] {}, true},
+        {"its mesh swapped for one whose box lies aside", [&] { r->mesh = aside_mesh; }, false},
+        {"the first mesh back", [&] { r->mesh = box_mesh; }, true},
+        {"a mesh without triangles", [&] { r->mesh = bare_mesh; }, false},
+        {"no mesh", [&] { r->mesh.reset(); }, false},
+        {"a mesh again", [&] { r->mesh = box_mesh; }, true},
+        {"its parent turned away", [&] { first->transform()->set_eulerAngles({0, 180, 0}); }, false},
+        {"its parent turned back", [&] { first->transform()->set_eulerAngles({0, 0, 0}); }, true},
+        {"moved under a parent behind the camera", [&] { o->transform()->SetParent(second->transform(), false); },
+         false},
+        {"that parent moved in front", [&] { second->transform()->set_position({0, 0, 0}); }, true},
+        {"on a layer the camera skips", [&] { o->layer = 9; cam->cullingMask = ~(1 << 9); }, false},
+        {"on a layer out of range", [&] { o->layer = -1; cam->cullingMask = -1; }, false},
+        {"on its layer again", [&] { o->layer = 0; }, true},
+        {"disabled, then moved aside and given another mesh", [&] {
+             r->enabled = false;
+             World::get().frame(1.0f / 60);
+             o->transform()->set_localPosition({0, 0, -40});
+             r->mesh = aside_mesh;
+         }, false},
+        {"enabled there", [&] { r->enabled = true; }, false},
+        {"its first mesh and place back", [&] {
+             r->mesh = box_mesh;
+             o->transform()->set_localPosition({0, 0, 10});
+         }, true},
+        {"its parent deactivated", [&] { second->SetActive(false); }, false},
+        {"its parent moved away while inactive, then active", [&] {
+             second->transform()->set_position({0, 0, -20});
+             World::get().frame(1.0f / 60);
+             second->SetActive(true);
+         }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        World::get().frame(1.0f / 60);
+        EXPECT_EQ(r->isVisible(), step.visible) << step.what;
+    }
 }
 
 TEST_F(SceneComponentsTest, VisibilityFollowsTheObjectsWorldPoseAndScale) {
