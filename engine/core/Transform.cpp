@@ -93,11 +93,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     set_rotation(q);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+Matrix4x4 Transform::localToWorldMatrix() const { return world_matrix(); }
+
+const Matrix4x4& Transform::world_matrix() const {
     seen();
     if (stale_parts_ & kMatrix) {
-        Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
-        world_matrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        const Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
+        world_matrix_ = parent_ ? parent_->world_matrix() * local : local;
         stale_parts_ &= ~kMatrix;
     }
     return world_matrix_;

@@ -97,6 +97,8 @@ private:
     void seen() const;
     void compute_position() const;
     void compute_rotation() const;
+    // The cached world matrix, brought up to date first; parents hand theirs down without a copy.
+    const Matrix4x4& world_matrix() const;
 
     // The world pose, kept until this transform or an ancestor changes. Each part is computed as the uncached
     // formulas would, so a cached read is bit for bit a fresh one.

@@ -9,10 +9,18 @@ namespace engine {
 
 Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
     const Quaternion q = rot.normalized();
-    const Vector3 r = q * Vector3::right() * scale.x;
-    const Vector3 u = q * Vector3::up() * scale.y;
-    const Vector3 f = q * Vector3::forward() * scale.z;
-    return {{r.x, r.y, r.z, 0, u.x, u.y, u.z, 0, f.x, f.y, f.z, 0, pos.x, pos.y, pos.z, 1}};
+    // The right, up and forward axes turned by q side by side, one per lane, each step as q * v takes it
+    // (v + 2(u x v) w + u x 2(u x v)), then scaled: the same bits as three separate rotations.
+    using Lanes = float __attribute__((vector_size(16)));
+    const auto all = [](float f) { return Lanes{f, f, f, f}; };
+    const Lanes ux = all(q.x), uy = all(q.y), uz = all(q.z), w = all(q.w), two = all(2.0f);
+    const Lanes vx = {1, 0, 0, 0}, vy = {0, 1, 0, 0}, vz = {0, 0, 1, 0};
+    const Lanes tx = (uy * vz - uz * vy) * two, ty = (uz * vx - ux * vz) * two, tz = (ux * vy - uy * vx) * two;
+    const Lanes s = {scale.x, scale.y, scale.z, 0};
+    const Lanes x = (vx + tx * w + (uy * tz - uz * ty)) * s;
+    const Lanes y = (vy + ty * w + (uz * tx - ux * tz)) * s;
+    const Lanes z = (vz + tz * w + (ux * ty - uy * tx)) * s;
+    return {{x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0, pos.x, pos.y, pos.z, 1}};
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {

@@ -21,15 +21,6 @@ Frustum Frustum::fromCamera(const RenderCamera& camera, int targetWidth, int tar
     return Frustum(camera.viewProjection(targetWidth, targetHeight));
 }
 
-bool Frustum::intersects(const Bounds& b) const {
-    for (const glm::vec4& p : planes_) {
-        const glm::vec3 n(p);
-        const float reach = std::abs(n.x) * b.extents.x + std::abs(n.y) * b.extents.y + std::abs(n.z) * b.extents.z;
-        if (glm::dot(n, b.center) + p.w < -reach) return false;
-    }
-    return true;
-}
-
 bool Frustum::intersects(const glm::vec3& center, float radius) const {
     for (const glm::vec4& p : planes_)
         if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
