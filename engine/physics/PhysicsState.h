@@ -100,6 +100,7 @@ struct JointProxy {
 
 struct BodyProxy {
     Rigidbody* body = nullptr;
+    Transform* transform = nullptr;   // the body's own, for the step's visits
     uint64_t serial = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;

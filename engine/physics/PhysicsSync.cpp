@@ -123,7 +123,7 @@ void create_body(PhysicsState& st, BodyProxy& bp) {
 }
 
 void place_body(BodyProxy& bp) {
-    Transform* t = bp.body->transform();
+    Transform* t = bp.transform;
     Quaternion rot = t->rotation();
     btTransform wt = to_bt(t->position() + rot * bp.com, rot);
     bp.rb->setWorldTransform(wt);
@@ -380,7 +380,7 @@ void PhysicsWorld::sync() {
             r.constraints != bp->constraints || r.detectCollisions != bp->detect)
             bp->dirty = true;
         if (r.drag != bp->drag || r.angularDrag != bp->angularDrag) apply_damping(*bp);
-        if (!bp->dirty && bp->in_world && pose_version(r.transform()) != bp->written_chain) {
+        if (!bp->dirty && bp->in_world && pose_version(bp->transform) != bp->written_chain) {
             place_body(*bp);
             if (!bp->parked) st.world->updateSingleAabb(bp->rb.get());
         }

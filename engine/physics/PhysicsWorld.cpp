@@ -219,9 +219,12 @@ void PhysicsWorld::step() {
     const double hooked = thread_seconds();
     times_.pre_steps += hooked - synced;
 
-    st.world->setGravity(to_bt(Physics::gravity));
+    // Bullet hands the world's gravity to every awake body it holds, kinematic ones too: only when it changes.
+    if (to_bt(Physics::gravity) != st.world->getGravity()) st.world->setGravity(to_bt(Physics::gravity));
     for (auto& bp : st.bodies) {
         if (!bp || !bp->rb || !bp->in_world) continue;
+        // Parked bodies touch nothing: no gravity to set and no contact to take a velocity before the step for.
+        if (bp->parked && !bp->move_position && !bp->move_rotation) continue;
         btRigidBody& rb = *bp->rb;
         Rigidbody& r = *bp->body;
         if (!bp->kinematic) rb.setGravity(r.useGravity ? to_bt(Physics::gravity) : btVector3(0, 0, 0));
@@ -293,6 +296,7 @@ void PhysicsWorld::add(Rigidbody* b) {
     if (b->proxy_) return;
     auto p = std::make_unique<BodyProxy>();
     p->body = b;
+    p->transform = b->transform();
     p->serial = state_->next_serial++;
     b->proxy_ = p.get();
     state_->bodies.push_back(std::move(p));
