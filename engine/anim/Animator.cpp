@@ -578,15 +578,17 @@ void Animator::run_ik() {
                                                  {B::RightUpperLeg, B::RightLowerLeg, B::RightFoot, true},
                                                  {B::LeftUpperArm, B::LeftLowerArm, B::LeftHand, false},
                                                  {B::RightUpperArm, B::RightLowerArm, B::RightHand, false}};
-    const Vector3 fwd = transform()->forward();
     for (int g = 0; g < kIKGoalCount; ++g) {
         const Goal& goal = ik_[size_t(g)];
+        if (!(goal.positionWeight > 0) && !(goal.rotationWeight > 0)) continue;
         const Limb& limb = limbs[g];
         Transform *a = GetBoneTransform(limb.upper), *b = GetBoneTransform(limb.lower), *c = GetBoneTransform(limb.end);
         if (!a || !b || !c) continue;
         // Knees bend forward, elbows back.
-        if (goal.positionWeight > 0)
+        if (goal.positionWeight > 0) {
+            const Vector3 fwd = transform()->forward();
             SolveTwoBoneIK(*a, *b, *c, goal.position, Mathf::Clamp01(goal.positionWeight), limb.leg ? fwd : -fwd);
+        }
         if (goal.rotationWeight > 0)
             c->set_rotation(Quaternion::Slerp(c->rotation(), goal.rotation, Mathf::Clamp01(goal.rotationWeight)));
     }

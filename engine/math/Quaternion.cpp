@@ -89,6 +89,11 @@ Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     const Vector3 n = axis.normalized();
     if (n == Vector3::zero()) return identity();
     const double half = angle * kDeg2Rad * 0.5;
+    // No turn (a still root's every frame): the zero itself is its sine, exactly.
+    if (half == 0) {
+        const float s = static_cast<float>(half);
+        return {n.x * s, n.y * s, n.z * s, 1.0f};
+    }
     const float s = static_cast<float>(std::sin(half));
     return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(half))};
 }

@@ -65,6 +65,22 @@ TEST(Rotation, EulerWithZeroAnglesMatchesTheFullFormulaBitForBit) {
     }
 }
 
+TEST(Rotation, AngleAxisOfNoTurnMatchesTheFullFormulaBitForBit) {
+    struct Case {
+        float angle;
+        Vector3 axis;
+    };
+    const Case cases[] = {{0, {0, 1, 0}}, {-0.0f, {0, 1, 0}}, {0, {0, -1, 0}}, {-0.0f, {1, -2, 3}}, {30, {0, 1, 0}}};
+    for (const Case& c : cases) {
+        const Vector3 n = c.axis.normalized();
+        const double half = c.angle * (3.14159265358979323846 / 180.0) * 0.5;
+        const float s = float(std::sin(half));
+        const Quaternion want{n.x * s, n.y * s, n.z * s, float(std::cos(half))};
+        const Quaternion got = Quaternion::AngleAxis(c.angle, c.axis);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.angle << ' ' << c.axis;
+    }
+}
+
 TEST(Rotation, EulerAnglesRoundTripAndRange) {
     struct Case {
         Vector3 in, out;
