@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -243,6 +244,7 @@ struct WheelStep {
         float long_limit = 0, side_limit = 0, brake_limit = 0;   // impulse bounds this step
         float fall_along = 0, fall_side = 0;                      // speed gravity adds along the tyre axes this step
         float kf = 0, ks = 0;                                     // inverse masses along the tyre axes
+        float lever = 0, push_mass = 0, spin_mass = 0;            // the grip solve's fixed terms this step
         float pushed = 0, braked = 0, slid = 0;                   // impulses so far
         float forward_slip = 0, sideways_slip = 0;
     };
@@ -297,7 +299,7 @@ struct WheelStep {
         contacts.clear();
         aims.assign(to - from, Aim{});
         rays.clear();
-        for (size_t i = from; i < to; ++i) contacts.push_back(aim(st, *order[i].second, body, rb, aims[i - from]));
+        for (size_t i = from; i < to; ++i) aim(st, contacts.emplace_back(), *order[i].second, body, rb, aims[i - from]);
         if (rays.size()) rays.cast(*st.broadphase);
         for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
         if (simulated && !rb->isActive()) {
@@ -322,15 +324,25 @@ struct WheelStep {
         for (Contact& c : contacts) finish(c, dt);
     }
 
+    // The wheel's rolling direction turned by its steer angle, worked out again only when the angle changes.
+    static Vector3 steered_forward(WheelCollider& w) {
+        const uint32_t bits = std::bit_cast<uint32_t>(w.steerAngle);
+        if (!w.steer_known_ || bits != w.steer_bits_) {
+            w.steer_forward_ = Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward();
+            w.steer_bits_ = bits;
+            w.steer_known_ = true;
+        }
+        return w.steer_forward_;
+    }
+
     // A wheel's suspension axis and its ray; no ray when the wheel has no length to reach with.
-    Contact aim(PhysicsState& st, WheelCollider& w, Rigidbody* body, btRigidBody* rb, Aim& a) {
-        Contact c;
+    void aim(PhysicsState& st, Contact& c, WheelCollider& w, Rigidbody* body, btRigidBody* rb, Aim& a) {
         c.wheel = &w;
         const Transform* t = w.transform();
         a.rot = t->rotation();
         c.up = a.rot * Vector3::up();
         c.top = t->TransformPoint(w.center);
-        c.forward = a.rot * (Quaternion::AngleAxis(w.steerAngle, Vector3::up()) * Vector3::forward());
+        c.forward = a.rot * steered_forward(w);
         const float travel = std::max(0.0f, w.suspensionDistance);
         const float radius = std::max(0.0f, w.radius);
         c.extension = travel;
@@ -338,14 +350,13 @@ struct WheelStep {
         // The ray starts a radius above the top, so a wheel pressed up into a kerb still finds it and
         // pushes the body out at full compression.
         a.length = travel + 2 * radius;
-        if (a.length <= 0) return c;
+        if (a.length <= 0) return;
         a.query.mask = st.layer_collides[w.gameObject()->layer & 31];
         a.query.own = rb;
         a.query.body = body;
         a.query.from = to_bt(c.top + c.up * radius);
         a.query.to = a.query.from - to_bt(c.up) * a.length;
         a.ray = rays.add(a.query.from, a.query.to);
-        return c;
     }
 
     // The ground the wheel's ray met among its candidates, and the tyre's axes on it.
@@ -481,6 +492,9 @@ struct WheelStep {
         const btRigidBody* g = c.ground_dynamic ? c.ground_body : nullptr;
         c.kf = inverse_mass(rb, c.at, c.along) + inverse_mass(g, c.at, c.along);
         c.ks = inverse_mass(rb, c.at, c.side) + inverse_mass(g, c.at, c.side);
+        c.lever = c.radius / c.inertia;
+        c.push_mass = c.kf + c.radius * c.lever;
+        c.spin_mass = 1.0f / c.inertia;
     }
 
     // True when the tyre barely moves over the road, rolling or sliding.
@@ -498,9 +512,9 @@ struct WheelStep {
     // are solved together (the push never reverses the slip, the brake never reverses the spin); across it
     // the slide is stopped as far as the sideways grip allows.
     static void grip(Contact& c, btRigidBody* rb) {
-        const float a = c.radius / c.inertia;
+        const float a = c.lever;
         const float u = relative_velocity(c, rb).dot(c.along) + c.fall_along - c.kf * c.pushed;
-        const float A[2][2] = {{c.kf + c.radius * a, -a}, {-a, 1.0f / c.inertia}};
+        const float A[2][2] = {{c.push_mass, -a}, {-a, c.spin_mass}};
         const float g[2] = {u - c.radius * c.omega, c.omega};
         const float lo[2] = {-c.long_limit, -c.brake_limit};
         const float hi[2] = {c.long_limit, c.brake_limit};

@@ -1,5 +1,7 @@
 #pragma once
 // A vehicle wheel: a suspension ray down the object's -up, spring and damper, motor and brake on its spin, tyre grip.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Quaternion.h"
@@ -69,6 +71,10 @@ private:
     WheelHit hit_;
     Ref<Collider> ground_;
     AttachedBody attached_;
+    // The steered rolling direction in the object's space, for the steer angle whose bits are kept.
+    bool steer_known_ = false;
+    uint32_t steer_bits_ = 0;
+    Vector3 steer_forward_{};
 };
 
 } // namespace engine
