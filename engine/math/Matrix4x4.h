@@ -1,7 +1,6 @@
 #pragma once
 // Column-major 4x4 float matrix for transforms; element (row, col) is m[col * 4 + row].
 
-#include <cstring>
 #include <ostream>
 
 #include "engine/math/Quaternion.h"
@@ -43,21 +42,14 @@ struct Matrix4x4 {
     static Matrix4x4 Inverse(const Matrix4x4& mat) { return mat.inverse(); }
 };
 
-// A column at a time, four rows abreast; each element still sums its products from zero in the order k = 0..3,
-// so the result is bit for bit the element-by-element one.
 inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    using Lanes = float __attribute__((vector_size(16)));
-    Lanes col[4];
-    std::memcpy(col, a.m, sizeof a.m);
     Matrix4x4 out;
-    for (int c = 0; c < 4; ++c) {
-        Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int k = 0; k < 4; ++k) {
-            const float f = b.m[c * 4 + k];
-            s += col[k] * Lanes{f, f, f, f};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a(r, k) * b(k, c);
+            out(r, c) = s;
         }
-        std::memcpy(out.m + c * 4, &s, sizeof s);
-    }
     return out;
 }
 Vector4 operator*(const Matrix4x4& a, Vector4 v);
