@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/CanvasDrawList.h"
+#include "engine/render/GlHeaders.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
 
@@ -65,8 +66,12 @@ void WindowPresenter::draw() {
 }
 
 void WindowPresenter::present() {
+    // The frame drawn last time reaches the screen only now, so the software rasterizer's threads fill it in
+    // while this thread runs the game's next frame, instead of the two taking turns.
+    showDrawn();
     draw();
-    window_.swap();
+    glFlush();
+    drawn_ = true;
     if (fps_) {
         auto seconds = [](clockid_t id) {
             timespec t{};
@@ -79,7 +84,14 @@ void WindowPresenter::present() {
     }
 }
 
+void WindowPresenter::showDrawn() {
+    if (!drawn_) return;
+    drawn_ = false;
+    window_.swap();
+}
+
 bool WindowPresenter::screenshot(const std::string& path) {
+    showDrawn();
     draw();
     return Screenshot::save(path, Screen::width, Screen::height);
 }

@@ -31,6 +31,7 @@ public:
     ~WindowPresenter() override;
 
     bool pump() override;
+    // Shows the frame drawn by the last call and draws this one, to be shown by the next.
     void present() override;
     // Draws the current frame again and saves it, so the picture matches the state the caller sees.
     bool screenshot(const std::string& path) override;
@@ -43,6 +44,8 @@ public:
 private:
     WindowPresenter() = default;
     void syncScreenSize();
+    // Swaps in the frame present() drew last, if it is not on the screen yet.
+    void showDrawn();
 
     Window window_;
     ScenePass scene_;
@@ -50,6 +53,7 @@ private:
     WindowInput input_;
     bool sound_ = false;
     std::optional<FpsMeter> fps_;
+    bool drawn_ = false;  // the back buffer holds a frame waiting for its swap
 };
 
 } // namespace engine

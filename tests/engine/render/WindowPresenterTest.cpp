@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/WindowPresenter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -158,3 +159,21 @@ TEST_F(WindowPresenterTest, WithoutACameraTheScreenIsBlackUnderTheInterface) {
 }
 
 } // namespace
+
+TEST_F(WindowPresenterTest, PresentDrawsTheCurrentFrameAndKeepsItUntilTheNextSwap) {
+    camera("Main Camera", Color::blue());
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->mesh = std::make_shared<const MeshData>(MeshData::box({2, 2, 2}));
+    for (const Color c : {Color::red(), Color::green(), Color::red()}) {
+        box->color = c;
+        World::get().frame(1.0f / 60);
+        presenter->present();
+        // Read back before the swap: the frame present() drew, not the one it put on the screen.
+        const RgbaImage img = Screenshot::capture(Screen::width, Screen::height);
+        const auto px = img.pixel(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(int(px[0]), int(c.r * 255), 8);
+        EXPECT_NEAR(int(px[1]), int(c.g * 255), 8);
+    }
+    // A screenshot shows the pending frame first, then draws its own of the same state.
+    expectColor(shot(), kWidth / 2, kHeight / 2, {255, 0, 0}, "the red box after the presents");
+}
