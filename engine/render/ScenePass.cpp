@@ -59,7 +59,8 @@ void ScenePass::draw(int targetWidth, int targetHeight) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Batches point into the mesh cache, which the sweep below may shrink.
-    batches_.clear();
+    for (size_t i = 0; i < batchCount_; ++i) batches_[i].mesh = nullptr;
+    batchCount_ = 0;
     batchOf_.clear();
     for (const Camera* c : Camera::allCameras()) drawCamera(*c, targetWidth, targetHeight);
     meshes_.sweep();
@@ -69,8 +70,9 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
     const FrameSetup setup = setupFor(camera, targetWidth, targetHeight);
     const PixelRect r = setup.camera.pixelRect(targetWidth, targetHeight);
     if (r.width <= 0 || r.height <= 0) return;
-    for (Batch& b : batches_) b.instances.clear();
-    std::vector<const MeshRenderer*> blended;
+    for (size_t i = 0; i < batchCount_; ++i) batches_[i].instances.clear();
+    std::vector<const MeshRenderer*>& blended = blended_;
+    blended.clear();
     const glm::vec3 eye = setup.camera.position();
     for (const MeshRenderer* mr : World::get().find_all<MeshRenderer>()) {
         if (!mr->drawable() || !camera.drawsLayer(mr->gameObject()->layer)) continue;
@@ -84,8 +86,12 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
             continue;
         }
         const GpuMesh& gpu = meshes_.get(mr->mesh);
-        auto [it, added] = batchOf_.try_emplace(&gpu, batches_.size());
-        if (added) batches_.push_back({&gpu, {}});
+        auto [it, added] = batchOf_.try_emplace(&gpu, batchCount_);
+        if (added) {
+            if (batchCount_ == batches_.size()) batches_.emplace_back();
+            batches_[batchCount_].instances.clear();
+            batches_[batchCount_++].mesh = &gpu;
+        }
         batches_[it->second].instances.push_back({mr->worldMatrix(), toGlm(mr->color)});
     }
     // Nearest first, batches and the copies within them, so what lies behind fails the depth test before it is
@@ -95,7 +101,7 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
         return glm::dot(d, d);
     };
     order_.clear();
-    for (size_t i = 0; i < batches_.size(); ++i) {
+    for (size_t i = 0; i < batchCount_; ++i) {
         std::vector<MeshInstance>& copies = batches_[i].instances;
         if (copies.empty()) continue;
         std::sort(copies.begin(), copies.end(),

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class MeshRenderer;
 
 class ScenePass {
 public:
@@ -36,8 +37,11 @@ private:
         const GpuMesh* mesh = nullptr;
         std::vector<MeshInstance> instances;
     };
+    // The first batchCount_ are this frame's; the rest keep their storage for the next frames.
     std::vector<Batch> batches_;
+    size_t batchCount_ = 0;
     std::unordered_map<const GpuMesh*, size_t> batchOf_;
+    std::vector<const MeshRenderer*> blended_;
     std::vector<std::pair<float, size_t>> order_;  // batches by their nearest copy's squared distance
     // Trails and burst particles, rebuilt for each camera.
     DynamicMesh effects_{DynamicMesh::Primitive::Triangles};

@@ -177,3 +177,16 @@ TEST_F(WindowPresenterTest, PresentDrawsTheCurrentFrameAndKeepsItUntilTheNextSwa
     // A screenshot shows the pending frame first, then draws its own of the same state.
     expectColor(shot(), kWidth / 2, kHeight / 2, {255, 0, 0}, "the red box after the presents");
 }
+
+TEST_F(WindowPresenterTest, EachFrameDrawsOnlyItsOwnRenderers) {
+    camera("Main Camera", Color::blue());
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    const auto meshes = {std::make_shared<const MeshData>(MeshData::box({2, 2, 2})),
+                         std::make_shared<const MeshData>(MeshData::box({1, 1, 1}))};
+    // Batches kept from one frame to the next start empty, whichever mesh takes them.
+    for (int frame = 0; frame < 4; ++frame) {
+        box->mesh = *(meshes.begin() + frame % 2);
+        presenter->draw();
+        EXPECT_EQ(presenter->stats().meshesDrawn, 1) << "frame " << frame;
+    }
+}
