@@ -401,7 +401,9 @@ void PhysicsWorld::sync() {
     }
     for (BodyProxy* bp : st.refilter_bodies) bp->dirty = true;
     st.refilter_bodies.clear();
-    std::sort(st.refilter_solos.begin(), st.refilter_solos.end());
+    // In registration order, not by address: the order they re-enter Bullet orders its pairs and so the solver.
+    std::sort(st.refilter_solos.begin(), st.refilter_solos.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
     st.refilter_solos.erase(std::unique(st.refilter_solos.begin(), st.refilter_solos.end()), st.refilter_solos.end());
     for (ColliderProxy* p : st.refilter_solos)
         if (p->solo) {
