@@ -41,7 +41,8 @@ public:
     // Screen pixels of this camera's rectangle.
     Rect pixelRect() const;
     float aspect() const;
-    bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
+    bool drawsLayer(int layer) const { return maskDrawsLayer(cullingMask, layer); }
+    static bool maskDrawsLayer(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
     // The low-level description the renderer and the frustum test take.
     RenderCamera renderCamera() const;

@@ -1,6 +1,7 @@
 #pragma once
-// Marks each mesh renderer visible or not against every enabled camera's frustum, once a frame, with or
-// without a window.
+// Marks mesh renderers visible or not against every enabled camera's frustum, once a frame, with or without a
+// window. Only renderers someone has asked about are tested: in a city of thousands of renderers few are ever
+// asked, and the window's drawing culls on its own.
 namespace engine {
 
 class MeshRenderer;
@@ -15,6 +16,13 @@ public:
     // no other renderer (one that leaves is marked not visible at the next pass).
     static void Watch(MeshRenderer* r);
     static void Unwatch(MeshRenderer* r);
+    // From the first question on, the renderer is tested at every pass. If it was enabled through the last
+    // pass it is tested now against that pass's cameras, so that the first answer is that pass's.
+    static void Track(const MeshRenderer* r);
+
+private:
+    // Adds a tracked, enabled renderer to the pass's list.
+    static void List(MeshRenderer* r);
 };
 
 } // namespace engine

@@ -265,3 +265,39 @@ TEST_F(SceneComponentsTest, VisibilityFollowsTheObjectsWorldPoseAndScale) {
 }
 
 } // namespace
+
+// The pass tests only renderers someone has asked about; a first question gets the last pass's answer.
+TEST_F(SceneComponentsTest, AFirstQuestionGetsTheLastPassesAnswer) {
+    MeshRenderer* ahead = box_at({0, 0, 10});
+    MeshRenderer* behind = box_at({0, 0, -10});
+    MeshRenderer* later = box_at({0, 0, 12});
+    Camera* main = camera("Main Camera");
+    World::get().frame(1.0f / 60);
+
+    // Asked only after the camera has turned round: answered from the view it had at the pass.
+    main->transform()->set_eulerAngles({0, 180, 0});
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_FALSE(behind->isVisible());
+
+    // Tracked from the first question on: the next pass sees them as the camera looks now.
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_TRUE(behind->isVisible());
+
+    // Enabled since the last pass: the pass never saw it, so it is not visible until the next one.
+    main->transform()->set_eulerAngles({0, 0, 0});
+    later->enabled = false;
+    World::get().frame(1.0f / 60);
+    later->enabled = true;
+    EXPECT_FALSE(later->isVisible());
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(later->isVisible());
+
+    // Turned off while seen: not visible from the next pass on, and tracked again when turned back on.
+    later->gameObject()->SetActive(false);
+    World::get().frame(1.0f / 60);
+    EXPECT_FALSE(later->isVisible());
+    later->gameObject()->SetActive(true);
+    World::get().frame(1.0f / 60);
+    EXPECT_TRUE(later->isVisible());
+}
