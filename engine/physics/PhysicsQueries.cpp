@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayBundle.h"
+#include "engine/physics/RaySet.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -196,23 +198,91 @@ bool sweep(btConvexShape& shape, Vector3 center, Quaternion rot, std::vector<Vec
     return cb.found;
 }
 
-std::vector<std::pair<uint64_t, RaycastHit>> ray(Vector3 origin, Vector3 direction, float maxDistance, int mask,
-                                                 QueryTriggerInteraction q, bool all) {
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
-    float length = std::min(maxDistance, kFarthest);
-    PhysicsState& st = ready();
+RayCallback ray_callback(Vector3 origin, Vector3 dir, float length, int mask, QueryTriggerInteraction q, bool all) {
     RayCallback cb;
     cb.filter = make_filter(mask, q);
     cb.origin = origin;
     cb.dir = dir;
     cb.length = length;
     cb.all = all;
+    return cb;
+}
+
+std::vector<std::pair<uint64_t, RaycastHit>> ray(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                                                 QueryTriggerInteraction q, bool all) {
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
+    float length = std::min(maxDistance, kFarthest);
+    PhysicsState& st = ready();
+    RayCallback cb = ray_callback(origin, dir, length, mask, q, all);
     st.world->rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
     return std::move(cb.hits);
 }
 
 } // namespace
+
+struct RaySet::Walk {
+    RayBundle bundle;
+};
+
+RaySet::RaySet() = default;
+RaySet::~RaySet() = default;
+RaySet::RaySet(const RaySet&) : RaySet() {}
+RaySet& RaySet::operator=(const RaySet& other) {
+    if (this != &other) clear();
+    return *this;
+}
+
+void RaySet::clear() {
+    rays_.clear();
+    walked_ = 0;
+}
+
+size_t RaySet::add(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+    Ray r;
+    r.origin = origin;
+    r.dir = direction.normalized();
+    r.empty = r.dir == Vector3::zero() || !(maxDistance > 0);
+    r.length = std::min(maxDistance, kFarthest);
+    r.mask = layerMask;
+    r.q = q;
+    rays_.push_back(r);
+    return rays_.size() - 1;
+}
+
+bool RaySet::Raycast(size_t i, RaycastHit& hit) {
+    if (i >= rays_.size() || rays_[i].empty) return false;
+    PhysicsWorld& w = PhysicsWorld::get();
+    // Candidates found before a sync may be stale.
+    if (w.state().pending) {
+        w.sync();
+        walked_ = 0;
+    }
+    PhysicsState& st = w.state();
+    if (!walk_) walk_ = std::make_unique<Walk>();
+    if (i >= walked_) {
+        walk_->bundle.clear();
+        for (Ray& r : rays_)
+            if (!r.empty) r.bundled = walk_->bundle.add(to_bt(r.origin), to_bt(r.origin + r.dir * r.length));
+        walk_->bundle.cast(*st.broadphase);
+        walked_ = rays_.size();
+    }
+    // What btCollisionWorld::rayTest does with each broadphase leaf, in the same order.
+    const Ray& r = rays_[i];
+    RayCallback cb = ray_callback(r.origin, r.dir, r.length, r.mask, r.q, false);
+    const btVector3 to = to_bt(r.origin + r.dir * r.length);
+    const btTransform fromT(btQuaternion::getIdentity(), to_bt(r.origin)), toT(btQuaternion::getIdentity(), to);
+    for (const btCollisionObject* o : walk_->bundle.candidates(r.bundled)) {
+        if (cb.m_closestHitFraction == 0) break;
+        auto* object = const_cast<btCollisionObject*>(o);
+        if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromT, toT, object, o->getCollisionShape(),
+                                        o->getWorldTransform(), cb);
+    }
+    if (cb.hits.empty()) return false;
+    hit = cb.hits.front().second;
+    return true;
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
     auto hits = ray(origin, direction, maxDistance, layerMask, q, false);

@@ -163,37 +163,53 @@ void Police_Car::SteerToTarget() {
     if (m > 1e-5f) targetSteerAngle = p.x / m * maxSteerAngle;
 }
 
-float Police_Car::Side(Transform* corner, Transform* middle, float sign) {
-    Transform* t = transform();
-    const Vector3 up = t->up(), ahead = t->forward();
-    struct Ray {
+Police_Car::SideRays Police_Car::AimSide(Transform* corner, Transform* middle, float sign, Vector3 up,
+                                        Vector3 ahead) {
+    struct Aim {
         Transform* from;
         float angle, weight;
     };
-    const Ray rays[] = {{corner, 0, 1}, {corner, frontSensorAngle, 0.5f}, {middle, middleSensorAngle, 0.5f}};
-    for (const Ray& r : rays) {
-        if (!r.from) continue;
-        const Vector3 dir = Quaternion::AngleAxis(sign * r.angle, up) * ahead;
+    const Aim aims[] = {{corner, 0, 1}, {corner, frontSensorAngle, 0.5f}, {middle, middleSensorAngle, 0.5f}};
+    SideRays side{};
+    for (int i = 0; i < 3; ++i) {
+        const Aim& a = aims[i];
+        side.weight[i] = a.weight;
+        side.ray[i] = a.from ? sensorRays_.add(a.from->position(), Quaternion::AngleAxis(sign * a.angle, up) * ahead,
+                                               sensorLength, kAllLayers)
+                             : kNoRay;
+    }
+    return side;
+}
+
+float Police_Car::Side(const SideRays& side, float sign) {
+    for (int i = 0; i < 3; ++i) {
         RaycastHit hit;
-        if (!Physics::Raycast(r.from->position(), dir, hit, sensorLength, kAllLayers)) continue;
+        if (side.ray[i] == kNoRay || !sensorRays_.Raycast(side.ray[i], hit)) continue;
         if (ignored(hit)) return 0;
         avoiding = true;
-        return -sign * r.weight;
+        return -sign * side.weight[i];
     }
     return 0;
 }
 
+// Every sensor ray goes down the physics world's broadphase in one walk; each is still asked in turn, and only
+// while the sensors have not decided.
 void Police_Car::Sensors() {
     avoiding = false;
-    float s = Side(frontRight.get(), middleRight.get(), 1);
-    s += Side(frontLeft.get(), middleLeft.get(), -1);
-    if (s == 0 && frontCenter) {
+    sensorRays_.clear();
+    Transform* t = transform();
+    const Vector3 up = t->up(), ahead = t->forward();
+    const SideRays right = AimSide(frontRight.get(), middleRight.get(), 1, up, ahead);
+    const SideRays left = AimSide(frontLeft.get(), middleLeft.get(), -1, up, ahead);
+    const size_t center = frontCenter ? sensorRays_.add(frontCenter->position(), ahead, sensorLength, kAllLayers) : kNoRay;
+    float s = Side(right, 1);
+    s += Side(left, -1);
+    if (s == 0 && center != kNoRay) {
         RaycastHit hit;
-        if (Physics::Raycast(frontCenter->position(), transform()->forward(), hit, sensorLength, kAllLayers) &&
-            !ignored(hit)) {
+        if (sensorRays_.Raycast(center, hit) && !ignored(hit)) {
             avoiding = true;
             // Read in the car's own frame: away from the side the surface faces.
-            s = transform()->InverseTransformDirection(hit.normal).x < 0 ? -1.f : 1.f;
+            s = t->InverseTransformDirection(hit.normal).x < 0 ? -1.f : 1.f;
         }
     }
     if (avoiding) targetSteerAngle = s * maxSteerAngle;

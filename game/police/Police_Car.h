@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaySet.h"
 #include "engine/physics/WheelCollider.h"
 
 class AI_Police;
@@ -73,12 +74,22 @@ private:
     void StartBackUp();
     void SteerToTarget();
     void Sensors();
+    // One side's rays, nearest the corner first, each with its pull; kNoRay where its sensor is missing.
+    static constexpr size_t kNoRay = size_t(-1);
+    struct SideRays {
+        size_t ray[3];
+        float weight[3];
+    };
+    SideRays AimSide(engine::Transform* corner, engine::Transform* middle, float sign, engine::Vector3 up,
+                     engine::Vector3 ahead);
     // The first of one side's rays that hits decides; "Terrain" and "Player" count as nothing there.
-    float Side(engine::Transform* corner, engine::Transform* middle, float sign);
+    float Side(const SideRays& side, float sign);
     void Drive();
     void Brakes();
     void RollWheels(float dt);
     engine::WheelCollider* wheel(int i) const;
+
+    engine::RaySet sensorRays_;
 };
 
 // On the officer who leaves last: the end of his get-out animation lets his car go.
