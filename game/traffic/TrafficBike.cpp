@@ -225,26 +225,33 @@ float TrafficBike::FixedRaycasts() {
     avoid_Multiplier = 0;
     isAvoiding = false;
     turnSensors();
-    RaycastHit hit;
-    auto cast = [&](const Ref<Transform>& from, float yaw) {
-        if (!from) return false;
+    // Avoiding, the five sensors walk the broadphase together; the first that hits decides.
+    sensorRays_.clear();
+    constexpr size_t kNone = size_t(-1);
+    auto aim = [&](const Ref<Transform>& from, float yaw) {
+        if (!from) return kNone;
         Vector3 dir = from->forward();
         if (yaw != 0) dir = Quaternion::AngleAxis(yaw, transform()->up()) * dir;
-        return Physics::Raycast(from->position(), dir, hit, kRayLength);
+        return sensorRays_.add(from->position(), dir, kRayLength);
     };
+    RaycastHit hit;
+    auto cast = [&](size_t ray) { return ray != kNone && sensorRays_.Raycast(ray, hit); };
     // A hit at the very origin must not divide by zero.
     auto demand = [&] { return 6000 / std::max(hit.distance, 0.01f); };
 
     if (!canAvoidObstacle) {
-        if (!cast(Front_Center, 0)) return 0;
+        if (!cast(aim(Front_Center, 0))) return 0;
         if (tagged(hit, "Player") && timeStoped > 3) canAvoidObstacle = true;
         return demand();
     }
-    if (cast(Front_Right, 0)) return tagged(hit, "Stop") ? hold(std::max(hit.distance, 0.01f)) : avoid(-1);
-    if (cast(Front_Right, Front_Angle)) return tagged(hit, "Stop") ? 0 : avoid(-0.5f);
-    if (cast(Front_Left, 0)) return tagged(hit, "Stop") ? hold(std::max(hit.distance, 0.01f)) : avoid(1);
-    if (cast(Front_Left, -Front_Angle)) return tagged(hit, "Stop") ? 0 : avoid(0.5f);
-    if (cast(Front_Center, 0)) {
+    const size_t right = aim(Front_Right, 0), rightWide = aim(Front_Right, Front_Angle);
+    const size_t left = aim(Front_Left, 0), leftWide = aim(Front_Left, -Front_Angle);
+    const size_t center = aim(Front_Center, 0);
+    if (cast(right)) return tagged(hit, "Stop") ? hold(std::max(hit.distance, 0.01f)) : avoid(-1);
+    if (cast(rightWide)) return tagged(hit, "Stop") ? 0 : avoid(-0.5f);
+    if (cast(left)) return tagged(hit, "Stop") ? hold(std::max(hit.distance, 0.01f)) : avoid(1);
+    if (cast(leftWide)) return tagged(hit, "Stop") ? 0 : avoid(0.5f);
+    if (cast(center)) {
         if (tagged(hit, "Stop")) return hold(std::max(hit.distance, 0.01f));
         return avoid(hit.normal.x < 0 ? -1 : 1);
     }

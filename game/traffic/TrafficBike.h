@@ -9,6 +9,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaySet.h"
 
 namespace engine {
 class Rigidbody;
@@ -95,4 +96,5 @@ private:
     // Sensor outcomes: steer around with multiplier m (no braking), or stand held at a "Stop" collider.
     float avoid(float m);
     float hold(float hitDistance);
+    engine::RaySet sensorRays_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaySet.h"
 #include "game/traffic/TrafficSystem.h"
 #include "game/traffic/WaypointsContainer.h"
 
@@ -170,4 +171,5 @@ private:
     engine::Vector3 ReferencePoint() const;
     bool seen() const;  // the player can see the car
     bool returned_ = false;  // back in the pool since it was last placed
+    engine::RaySet sensorRays_;
 };

@@ -51,9 +51,12 @@ float TrafficCar::FixedRaycasts() {
     const int mask = tSystem ? tSystem->rayCastLayer : Physics::DefaultRaycastLayers;
     const Vector3 origins[] = {(c1->position() + c2->position()) * 0.5f, c1->position(), c2->position()};
     const Vector3 directions[] = {c1->forward(), c1->forward(), c2->forward()};
+    // The three rays walk the broadphase together; the first that hits decides.
+    sensorRays_.clear();
+    for (int i = 0; i < 3; ++i) sensorRays_.add(origins[i], directions[i], range, mask);
     RaycastHit hit;
     bool found = false;
-    for (int i = 0; i < 3 && !found; ++i) found = Physics::Raycast(origins[i], directions[i], hit, range, mask);
+    for (int i = 0; i < 3 && !found; ++i) found = sensorRays_.Raycast(size_t(i), hit);
     if (!found) return 0;
 
     const float d = hit.distance;
