@@ -233,9 +233,19 @@ Scene SceneManager::GetSceneAt(int i) {
     return i >= 0 && size_t(i) < l.size() ? l[size_t(i)] : Scene{};
 }
 
+// effective_indices() counted for one index, without building the list: asked per car and tick.
 bool SceneManager::IsLoaded(int buildIndex) {
-    auto v = effective_indices();
-    return std::find(v.begin(), v.end(), buildIndex) != v.end();
+    size_t n = 0;
+    for (auto& s : st().loaded) n += s.buildIndex == buildIndex;
+    for (auto& p : st().pending) {
+        if (p.load) {
+            if (p.mode == LoadSceneMode::Single) n = 0;
+            n += p.buildIndex == buildIndex;
+        } else if (p.buildIndex == buildIndex && n > 0) {
+            --n;
+        }
+    }
+    return n > 0;
 }
 
 bool SceneManager::IsLoaded(std::string_view name) {
