@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -140,10 +141,21 @@ bool NavMeshAgent::Warp(Vector3 position) {
 void NavMeshAgent::request_move() {
     if (index_ < 0) return;
     NavWorld& nav = NavWorld::get();
-    const float pos[3] = {destination_.x, destination_.y, destination_.z};
-    dtPolyRef ref = 0;
-    float nearest[3];
-    nav.query()->findNearestPoly(pos, kTargetSearch, nav.crowd().filter(areaMask), &ref, nearest);
+    dtNavMeshQuery* query = nav.query();   // brings the mesh up to date first
+    NearestTarget& t = nearestTarget_;
+    // Chasing a player who stands still asks for the same point every frame.
+    if (std::memcmp(&t.point, &destination_, sizeof(Vector3)) != 0 || t.meshVersion != nav.version() ||
+        t.areaMask != areaMask) {
+        const float pos[3] = {destination_.x, destination_.y, destination_.z};
+        dtPolyRef found = 0;
+        query->findNearestPoly(pos, kTargetSearch, nav.crowd().filter(areaMask), &found, t.nearest);
+        t.point = destination_;
+        t.meshVersion = nav.version();
+        t.areaMask = areaMask;
+        t.ref = found;
+    }
+    const dtPolyRef ref = dtPolyRef(t.ref);
+    float nearest[3] = {t.nearest[0], t.nearest[1], t.nearest[2]};
     pathKnown_ = partial_ = false;
     if (!ref || !nav.crowd().crowd()->requestMoveTarget(index_, ref, nearest)) {
         nav.crowd().crowd()->resetMoveTarget(index_);

@@ -1,6 +1,7 @@
 #pragma once
 // An agent that walks the navigation mesh on Detour's crowd: destination, speed, stopping distance, stop and
 // resume, area mask, avoidance; it moves and turns its object unless told not to.
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -98,6 +99,14 @@ private:
     Vector3 written_{};              // where the agent last put its object
     Vector3 offMeshPosition_{};
     int meshVersion_ = -1;           // of the last placement attempt
+    // The last destination's nearest polygon: the same point, mesh and mask land on it again.
+    struct NearestTarget {
+        Vector3 point{};
+        int meshVersion = -1;
+        int areaMask = 0;
+        std::uint64_t ref = 0;
+        float nearest[3] = {};
+    } nearestTarget_;
 };
 
 } // namespace engine

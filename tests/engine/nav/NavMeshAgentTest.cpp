@@ -135,6 +135,31 @@ TEST_F(NavMeshAgentTest, TheAreaMaskKeepsASidewalkWalkerOffTheRoad) {
     EXPECT_NEAR(a->transform()->position().z, 14.5f, 0.2f);
 }
 
+TEST_F(NavMeshAgentTest, TheSameDestinationAskedAgainFollowsTheMaskAndTheMesh) {
+    NavMeshAgent* a = spawn({-20, kCurb, 1.5f});
+    const Vector3 onRoad{-20, 0, 6};
+    a->areaMask = 1 << kSideWalk;
+    ASSERT_TRUE(a->SetDestination(onRoad));
+    frames(2);
+    EXPECT_NEAR(a->destination().z, 3, 0.3f) << "the sidewalk's edge nearest the road point";
+    a->areaMask = NavMesh::AllAreas;
+    ASSERT_TRUE(a->SetDestination(onRoad));
+    frames(2);
+    EXPECT_NEAR(a->destination().z, 6, 0.3f);
+
+    const Vector3 beyond{-20, kCurb, 20};   // north of the street, where nothing is walkable yet
+    ASSERT_TRUE(a->SetDestination(beyond));
+    frames(2);
+    EXPECT_LT(a->destination().z, 16.01f);
+    auto yard = std::make_shared<NavGeometry>();
+    quad(*yard, -30, 30, 16, 25, kCurb, kSideWalk);
+    add_surface("Yard", yard);
+    frames(1);
+    ASSERT_TRUE(a->SetDestination(beyond));
+    frames(2);
+    EXPECT_NEAR(a->destination().z, 20, 0.3f);
+}
+
 TEST_F(NavMeshAgentTest, SettingTheNextPositionMovesAlongTheMeshAndNeverOffIt) {
     NavMeshAgent* a = spawn({5, kCurb, 1.5f});
     a->set_nextPosition({6, 0.5f, 1.5f});
