@@ -122,7 +122,9 @@ public:
         state.PauseTiming();
         t0 = cpu_seconds();
         engine::PhysicsWorld& physics = engine::PhysicsWorld::get();
+        const engine::PhysicsWorld::StepTimes again_before = physics.step_times();
         for (int i = 0; i < taken; ++i) physics.step();
+        again_sync_ += physics.step_times().sync - again_before.sync;
         engine::NavWorld& nav = engine::NavWorld::get();
         nav.update();
         nav.crowd().update(kFrame);
@@ -142,6 +144,8 @@ public:
         state.counters["step_sync_us"] = in_frame_.sync / n * 1e6;
         state.counters["step_wheels_us"] = in_frame_.pre_steps / n * 1e6;
         state.counters["step_bullet_us"] = in_frame_.bullet / n * 1e6;
+        // The second run's sync has little to do: most of the frame's sync is for what the frame moved.
+        state.counters["again_sync_us"] = again_sync_ / n * 1e6;
     }
 
 private:
@@ -158,7 +162,7 @@ private:
     int steps_ = 0;
     long steps_total_ = 0;
     long frames_ = 0;
-    double frame_s_ = 0, libraries_s_ = 0;
+    double frame_s_ = 0, libraries_s_ = 0, again_sync_ = 0;
 };
 
 } // namespace bench
