@@ -197,8 +197,9 @@ bool TrafficCar::Decide() {
     if (b2 == 0 || behind) brake = FixedRaycasts();
 
     if (speed < kMovingSpeed) {
-        if (player && Time::time - timeStoped > kStuckOutOfSight && !seen() &&
-            Vector3::Distance(transform()->position(), player->position()) > distanceToSelfDestroy / 4) {
+        // The distance first: the line of sight is a ray cast.
+        if (player && Time::time - timeStoped > kStuckOutOfSight &&
+            Vector3::Distance(transform()->position(), player->position()) > distanceToSelfDestroy / 4 && !seen()) {
             Respawn_TrafficCar();
             return false;
         }
@@ -358,9 +359,15 @@ void TrafficCar::ActivateSelfDestructWhenAwayFromThePlayer() {
 void TrafficCar::SelfDestructWhenAwayFromThePlayer() {
     if (!player) return;
     const float d = Vector3::Distance(transform()->position(), player->position());
+    const bool stuck = speed < kMovingSpeed && d > distanceToSelfDestroy / 4 &&
+                       status != StatusCar::stoppedAtTrafficLights && Time::time - timeStoped > kStuckInSight;
+    // Near the player and not stuck, the car stays whether he sees it or not: no line of sight to cast.
+    if (!stuck && d < distanceToSelfDestroy) {
+        countC = 0;
+        return;
+    }
     const bool inSight = seen();
-    if (speed < kMovingSpeed && d > distanceToSelfDestroy / 4 && status != StatusCar::stoppedAtTrafficLights &&
-        Time::time - timeStoped > kStuckInSight && inSight) {
+    if (stuck && inSight) {
         Respawn_TrafficCar();
         return;
     }
