@@ -67,7 +67,9 @@ inline void stop_game_city() {
 
 // Under `perf record -D -1 --control fifo:CTL`, with PERF_CTL naming the same fifo, only the measured frames are
 // sampled (not the set-up nor the libraries' second run): the profile is of the frame alone. Under
-// `valgrind --tool=callgrind --collect-atstart=no` likewise only the measured frames are counted.
+// `valgrind --tool=callgrind --collect-atstart=no` likewise only the measured frames are counted. With
+// PROFILE_LIBRARIES=1 both see the libraries' second run instead, so that the two instruction counts give the
+// ratio free of the machine's load.
 class PerfControl {
 public:
     PerfControl() {
@@ -108,9 +110,9 @@ public:
         steps_ = 0;
         const engine::PhysicsWorld::StepTimes before = engine::PhysicsWorld::get().step_times();
         double t0 = cpu_seconds();
-        perf_.enable();
+        if (!profile_libraries_) perf_.enable();
         engine::World::get().frame(kFrame);
-        perf_.disable();
+        if (!profile_libraries_) perf_.disable();
         frame_s_ += cpu_seconds() - t0;
         const engine::PhysicsWorld::StepTimes& after = engine::PhysicsWorld::get().step_times();
         in_frame_.sync += after.sync - before.sync;
@@ -123,11 +125,13 @@ public:
         t0 = cpu_seconds();
         engine::PhysicsWorld& physics = engine::PhysicsWorld::get();
         const engine::PhysicsWorld::StepTimes again_before = physics.step_times();
+        if (profile_libraries_) perf_.enable();
         for (int i = 0; i < taken; ++i) physics.step();
         again_sync_ += physics.step_times().sync - again_before.sync;
         engine::NavWorld& nav = engine::NavWorld::get();
         nav.update();
         nav.crowd().update(kFrame);
+        if (profile_libraries_) perf_.disable();
         libraries_s_ += cpu_seconds() - t0;
         ++frames_;
         state.ResumeTiming();
@@ -157,6 +161,7 @@ private:
     }
 
     PerfControl perf_;
+    const bool profile_libraries_ = std::getenv("PROFILE_LIBRARIES") != nullptr;
     engine::PhysicsWorld::StepTimes in_frame_;
     int hook_;
     int steps_ = 0;
