@@ -26,12 +26,16 @@ public:
     int indexCount() const { return indexCount_; }
     bool hasVertexColors() const { return hasColors_; }
     const Bounds& bounds() const { return bounds_; }
+    // The triangles close off exactly their bounding box, every face turned outward: drawn opaque, the mesh
+    // hides all that lies behind its box.
+    bool solidBox() const { return solidBox_; }
     unsigned vertexArray() const { return vao_; }
 
 private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int indexCount_ = 0;
     bool hasColors_ = false;
+    bool solidBox_ = false;
     Bounds bounds_;
 };
 

@@ -73,6 +73,7 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
     for (size_t i = 0; i < batchCount_; ++i) batches_[i].instances.clear();
     std::vector<const MeshRenderer*>& blended = blended_;
     blended.clear();
+    opaque_.clear();
     const glm::vec3 eye = setup.camera.position();
     for (const MeshRenderer* mr : World::get().find_all<MeshRenderer>()) {
         if (!mr->drawable() || !camera.drawsLayer(mr->gameObject()->layer)) continue;
@@ -86,13 +87,30 @@ void ScenePass::drawCamera(const Camera& camera, int targetWidth, int targetHeig
             continue;
         }
         const GpuMesh& gpu = meshes_.get(mr->mesh);
-        auto [it, added] = batchOf_.try_emplace(&gpu, batchCount_);
+        opaque_.push_back({mr, &gpu, mr->worldMatrix()});
+    }
+    // Renderers wholly behind a near solid box are left out: their pixels would all fail the depth test, and
+    // the software rasterizer spends most of its time on pixels.
+    const bool occlusion = !setup.camera.orthographic;
+    if (occlusion) {
+        occluders_.begin(eye, setup.camera.forward(), setup.camera.nearClip);
+        for (size_t i = 0; i < opaque_.size(); ++i)
+            if (opaque_[i].mesh->solidBox()) occluders_.offer(opaque_[i].mesh->bounds(), opaque_[i].model, int(i));
+        occluders_.select();
+    }
+    for (size_t i = 0; i < opaque_.size(); ++i) {
+        const Opaque& o = opaque_[i];
+        if (occlusion && occluders_.hides(o.renderer->worldBounds(), int(i))) {
+            ++stats_.meshesCulled;
+            continue;
+        }
+        auto [it, added] = batchOf_.try_emplace(o.mesh, batchCount_);
         if (added) {
             if (batchCount_ == batches_.size()) batches_.emplace_back();
             batches_[batchCount_].instances.clear();
-            batches_[batchCount_++].mesh = &gpu;
+            batches_[batchCount_++].mesh = o.mesh;
         }
-        batches_[it->second].instances.push_back({mr->worldMatrix(), toGlm(mr->color)});
+        batches_[it->second].instances.push_back({o.model, toGlm(o.renderer->color)});
     }
     // Nearest first, batches and the copies within them, so what lies behind fails the depth test before it is
     // shaded: the software rasterizer's time goes mostly on pixels.

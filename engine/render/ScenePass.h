@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/BoxOccluders.h"
 #include "engine/render/DynamicMesh.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/Renderer.h"
@@ -42,6 +43,14 @@ private:
     size_t batchCount_ = 0;
     std::unordered_map<const GpuMesh*, size_t> batchOf_;
     std::vector<const MeshRenderer*> blended_;
+    // This camera's opaque renderers before the occlusion test, and the boxes that hide others.
+    struct Opaque {
+        const MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        glm::mat4 model;
+    };
+    std::vector<Opaque> opaque_;
+    BoxOccluders occluders_;
     std::vector<std::pair<float, size_t>> order_;  // batches by their nearest copy's squared distance
     // Trails and burst particles, rebuilt for each camera.
     DynamicMesh effects_{DynamicMesh::Primitive::Triangles};

@@ -247,3 +247,32 @@ TEST_F(RenderWindow, ScreenshotWritesAPng) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(RenderWindow, OnlyMeshesClosingOffTheirBoxFacingOutAreSolidBoxes) {
+    engine::MeshData open = engine::MeshData::box({1, 2, 3});
+    open.indices.resize(open.indices.size() - 6);  // one face missing
+    engine::MeshData inward = engine::MeshData::box({1, 1, 1});
+    for (size_t t = 0; t < inward.indices.size(); t += 3) std::swap(inward.indices[t + 1], inward.indices[t + 2]);
+    engine::MeshData twice = engine::MeshData::box({1, 1, 1});
+    twice.append(engine::MeshData::box({1, 1, 1}));
+    engine::MeshData halves = engine::MeshData::box({1, 1, 1});
+    halves.indices[5] = halves.indices[2];  // the face's second triangle laid over its first
+    halves.indices[4] = halves.indices[1];
+    struct Case {
+        const char* what;
+        engine::MeshData mesh;
+        bool solid;
+    } cases[] = {
+        {"a box", engine::MeshData::box({1, 2, 3}), true},
+        {"a box with a face missing", open, false},
+        {"a box turned inside out", inward, false},
+        {"a box drawn twice", twice, false},
+        {"a box with a face half covered", halves, false},
+        {"a plane", engine::MeshData::plane(2, 2), false},
+        {"a cylinder", engine::MeshData::cylinder(1, 2), false},
+        {"a flat box", engine::MeshData::box({1, 0, 1}), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::GpuMesh(c.mesh).solidBox(), c.solid) << c.what;
+}
+} // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -190,3 +191,52 @@ TEST_F(WindowPresenterTest, EachFrameDrawsOnlyItsOwnRenderers) {
         EXPECT_EQ(presenter->stats().meshesDrawn, 1) << "frame " << frame;
     }
 }
+
+namespace {
+TEST_F(WindowPresenterTest, RenderersWhollyBehindANearBoxAreLeftOutWithThePictureUnchanged) {
+    Camera* cam = camera("Main Camera", Color::blue());
+    const auto box = std::make_shared<const MeshData>(MeshData::box({1, 1, 1}));
+    auto add = [&](const char* name, Vector3 at, Vector3 size, Color color) {
+        auto* r = GameObject::Create(name)->AddComponent<MeshRenderer>();
+        r->mesh = box;
+        r->color = color;
+        r->transform()->set_position(at);
+        r->transform()->set_localScale(size);
+        return r;
+    };
+    MeshRenderer* wall = add("Wall", {0, 0, 5}, {6, 4, 1}, Color::red());
+    add("Behind", {0, 0, 12}, {2, 2, 2}, Color::green());
+    add("Above", {0, 3.5f, 12}, {2, 2, 2}, Color::yellow());  // its top shows over the wall
+
+    const PngPixels with = shot();
+    EXPECT_EQ(presenter->stats().meshesDrawn, 2) << "the wall and the box above it";
+    expectColor(with, kWidth / 2, kHeight / 2, {255, 0, 0}, "the wall");
+    // Taking the hidden box away changes no pixel.
+    GameObject* behind = GameObject::Find("Behind");
+    behind->SetActive(false);
+    const PngPixels without = shot();
+    EXPECT_EQ(with.rgba, without.rgba);
+    behind->SetActive(true);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        int drawn;
+    } cases[] = {
+        {"without the wall", [&] { wall->gameObject()->SetActive(false); }, [&] { wall->gameObject()->SetActive(true); }, 2},
+        {"with the wall see-through", [&] { wall->color.a = 0.5f; }, [&] { wall->color.a = 1.0f; }, 3},
+        // Only meshes that close off their box exactly are trusted to hide what is behind.
+        {"with a ball for a wall", [&] { wall->mesh = std::make_shared<const MeshData>(MeshData::sphere(0.5f)); },
+         [&] { wall->mesh = box; }, 3},
+        {"through an orthographic camera", [&] { cam->orthographic = true; }, [&] { cam->orthographic = false; }, 3},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        shot();
+        EXPECT_EQ(presenter->stats().meshesDrawn, c.drawn) << c.what << ": nothing hides the box behind";
+        c.undo();
+    }
+    shot();
+    EXPECT_EQ(presenter->stats().meshesDrawn, 2) << "hidden again";
+}
+} // namespace
