@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <cstdint>
 #include <cstddef>
 #include <iterator>
 
@@ -28,6 +29,7 @@ namespace {
 
 glm::vec3 to_vec3(const Vector3& v) { return {v.x, v.y, v.z}; }
 glm::vec4 to_vec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+std::uint32_t to_index(const int& i) { return std::uint32_t(i); }
 
 // Reads a source array converting each element: a vector built from a pair of these is written once, in one
 // pass, not zeroed first and then overwritten (skid marks rebuild thousands of vertices at a time).
@@ -75,16 +77,17 @@ MeshData Mesh::toMeshData() const {
     m.normals = converted<glm::vec3, Vector3, to_vec3>(normals_, std::min(n, normals_.size()));
     m.normals.resize(n, to_vec3(Vector3::up()));
     if (colors_.size() == n) m.colors = converted<glm::vec4, Color, to_vec4>(colors_, n);
-    m.indices.resize(triangles_.size() - triangles_.size() % 3);
-    size_t kept = 0;
-    for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
-        const int a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
-        if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n) continue;
-        m.indices[kept++] = std::uint32_t(a);
-        m.indices[kept++] = std::uint32_t(b);
-        m.indices[kept++] = std::uint32_t(c);
+    const size_t whole = triangles_.size() - triangles_.size() % 3;
+    const auto fits = [n](int i) { return i >= 0 && size_t(i) < n; };
+    if (std::all_of(triangles_.begin(), triangles_.begin() + std::ptrdiff_t(whole), fits)) {
+        m.indices = converted<std::uint32_t, int, to_index>(triangles_, whole);
+    } else {
+        m.indices.reserve(whole);
+        for (size_t t = 0; t < whole; t += 3)
+            if (fits(triangles_[t]) && fits(triangles_[t + 1]) && fits(triangles_[t + 2]))
+                m.indices.insert(m.indices.end(), {to_index(triangles_[t]), to_index(triangles_[t + 1]),
+                                                   to_index(triangles_[t + 2])});
     }
-    m.indices.resize(kept);
     return m;
 }
 
