@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "content/Content.h"
 #include "content/SceneIndices.h"
@@ -40,7 +41,10 @@ constexpr float kFrame = 1.0f / 60;
 inline AIManager* start_game_city(const char* dataDir) {
     using namespace engine;
     Log::set_enabled(false);
-    DataDir::set(std::filesystem::temp_directory_path() / dataDir);
+    // One folder per process, emptied first: runs side by side never share a save or a navigation cache.
+    const auto folder = std::filesystem::temp_directory_path() / (std::string(dataDir) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    DataDir::set(folder);
     World::reset();
     Random::InitState(1);
     SceneManager::ClearRegistry();
