@@ -131,7 +131,10 @@ public:
         const engine::PhysicsWorld::StepTimes again_before = physics.step_times();
         if (profile_libraries_) perf_.enable();
         for (int i = 0; i < taken; ++i) physics.step();
-        again_sync_ += physics.step_times().sync - again_before.sync;
+        again_.sync += physics.step_times().sync - again_before.sync;
+        again_.pre_steps += physics.step_times().pre_steps - again_before.pre_steps;
+        again_.bullet += physics.step_times().bullet - again_before.bullet;
+        again_.total += physics.step_times().total - again_before.total;
         engine::NavWorld& nav = engine::NavWorld::get();
         nav.update();
         nav.crowd().update(kFrame);
@@ -153,7 +156,10 @@ public:
         state.counters["step_wheels_us"] = in_frame_.pre_steps / n * 1e6;
         state.counters["step_bullet_us"] = in_frame_.bullet / n * 1e6;
         // The second run's sync has little to do: most of the frame's sync is for what the frame moved.
-        state.counters["again_sync_us"] = again_sync_ / n * 1e6;
+        state.counters["again_sync_us"] = again_.sync / n * 1e6;
+        state.counters["again_wheels_us"] = again_.pre_steps / n * 1e6;
+        state.counters["again_bullet_us"] = again_.bullet / n * 1e6;
+        state.counters["again_step_us"] = again_.total / n * 1e6;
     }
 
 private:
@@ -171,7 +177,8 @@ private:
     int steps_ = 0;
     long steps_total_ = 0;
     long frames_ = 0;
-    double frame_s_ = 0, libraries_s_ = 0, again_sync_ = 0;
+    double frame_s_ = 0, libraries_s_ = 0;
+    engine::PhysicsWorld::StepTimes again_;
 };
 
 } // namespace bench
