@@ -118,11 +118,7 @@ public:
         engine::World::get().frame(kFrame);
         if (!profile_libraries_) perf_.disable();
         frame_s_ += cpu_seconds() - t0;
-        const engine::PhysicsWorld::StepTimes& after = engine::PhysicsWorld::get().step_times();
-        in_frame_.sync += after.sync - before.sync;
-        in_frame_.pre_steps += after.pre_steps - before.pre_steps;
-        in_frame_.bullet += after.bullet - before.bullet;
-        in_frame_.total += after.total - before.total;
+        add_since(in_frame_, before);
         const int taken = steps_;
         steps_total_ += taken;
         state.PauseTiming();
@@ -131,10 +127,7 @@ public:
         const engine::PhysicsWorld::StepTimes again_before = physics.step_times();
         if (profile_libraries_) perf_.enable();
         for (int i = 0; i < taken; ++i) physics.step();
-        again_.sync += physics.step_times().sync - again_before.sync;
-        again_.pre_steps += physics.step_times().pre_steps - again_before.pre_steps;
-        again_.bullet += physics.step_times().bullet - again_before.bullet;
-        again_.total += physics.step_times().total - again_before.total;
+        add_since(again_, again_before);
         engine::NavWorld& nav = engine::NavWorld::get();
         nav.update();
         nav.crowd().update(kFrame);
@@ -150,19 +143,29 @@ public:
         state.counters["physics_nav_us"] = libraries_s_ / n * 1e6;
         state.counters["ratio"] = libraries_s_ > 0 ? frame_s_ / libraries_s_ : 0;
         state.counters["steps_per_frame"] = double(steps_total_) / n;
-        // The frame's own physics steps by part: our transform sync and wheels beside Bullet's simulation.
-        state.counters["step_us"] = in_frame_.total / n * 1e6;
-        state.counters["step_sync_us"] = in_frame_.sync / n * 1e6;
-        state.counters["step_wheels_us"] = in_frame_.pre_steps / n * 1e6;
-        state.counters["step_bullet_us"] = in_frame_.bullet / n * 1e6;
-        // The second run's sync has little to do: most of the frame's sync is for what the frame moved.
-        state.counters["again_sync_us"] = again_.sync / n * 1e6;
-        state.counters["again_wheels_us"] = again_.pre_steps / n * 1e6;
-        state.counters["again_bullet_us"] = again_.bullet / n * 1e6;
-        state.counters["again_step_us"] = again_.total / n * 1e6;
+        // The physics steps by part, the frame's own and the second run's: our transform sync and wheels beside
+        // Bullet's simulation. The two should match, or the ratio would flatter one side.
+        report_parts(state, "step", in_frame_, n);
+        report_parts(state, "again_step", again_, n);
     }
 
 private:
+    // Adds to `into` what the physics world's step timers gained since `before`.
+    static void add_since(engine::PhysicsWorld::StepTimes& into, const engine::PhysicsWorld::StepTimes& before) {
+        const engine::PhysicsWorld::StepTimes& now = engine::PhysicsWorld::get().step_times();
+        into.sync += now.sync - before.sync;
+        into.pre_steps += now.pre_steps - before.pre_steps;
+        into.bullet += now.bullet - before.bullet;
+        into.total += now.total - before.total;
+    }
+    static void report_parts(benchmark::State& state, const std::string& name,
+                             const engine::PhysicsWorld::StepTimes& t, double frames) {
+        state.counters[name + "_us"] = t.total / frames * 1e6;
+        state.counters[name + "_sync_us"] = t.sync / frames * 1e6;
+        state.counters[name + "_wheels_us"] = t.pre_steps / frames * 1e6;
+        state.counters[name + "_bullet_us"] = t.bullet / frames * 1e6;
+    }
+
     // This thread's processor time: on a shared machine, time spent waiting for a core is left out.
     static double cpu_seconds() {
         timespec ts{};

@@ -86,20 +86,32 @@ void unload_scene(int buildIndex) {
         World::get().set_active_scene(loaded.empty() ? 0 : loaded.front().handle);
 }
 
-// Loaded, with the pending operations applied in order.
-std::vector<int> effective_indices() {
-    std::vector<int> v;
-    for (auto& s : st().loaded) v.push_back(s.buildIndex);
+// Replays the loaded scenes and then the pending operations, in order, onto `out` (add, clear, remove one).
+template <class Out>
+void replay(Out& out) {
+    for (auto& s : st().loaded) out.add(s.buildIndex);
     for (auto& p : st().pending) {
         if (p.load) {
-            if (p.mode == LoadSceneMode::Single) v.clear();
-            v.push_back(p.buildIndex);
+            if (p.mode == LoadSceneMode::Single) out.clear();
+            out.add(p.buildIndex);
         } else {
-            auto it = std::find(v.begin(), v.end(), p.buildIndex);
-            if (it != v.end()) v.erase(it);
+            out.remove(p.buildIndex);
         }
     }
-    return v;
+}
+
+// Loaded, with the pending operations applied in order.
+std::vector<int> effective_indices() {
+    struct List {
+        std::vector<int> v;
+        void add(int i) { v.push_back(i); }
+        void clear() { v.clear(); }
+        void remove(int i) {
+            if (auto it = std::find(v.begin(), v.end(), i); it != v.end()) v.erase(it);
+        }
+    } list;
+    replay(list);
+    return std::move(list.v);
 }
 
 } // namespace
@@ -233,19 +245,17 @@ Scene SceneManager::GetSceneAt(int i) {
     return i >= 0 && size_t(i) < l.size() ? l[size_t(i)] : Scene{};
 }
 
-// effective_indices() counted for one index, without building the list: asked per car and tick.
+// Counts the one index rather than building the list: asked per car and tick.
 bool SceneManager::IsLoaded(int buildIndex) {
-    size_t n = 0;
-    for (auto& s : st().loaded) n += s.buildIndex == buildIndex;
-    for (auto& p : st().pending) {
-        if (p.load) {
-            if (p.mode == LoadSceneMode::Single) n = 0;
-            n += p.buildIndex == buildIndex;
-        } else if (p.buildIndex == buildIndex && n > 0) {
-            --n;
-        }
-    }
-    return n > 0;
+    struct Count {
+        int index;
+        size_t n = 0;
+        void add(int i) { n += i == index; }
+        void clear() { n = 0; }
+        void remove(int i) { n -= i == index && n > 0; }
+    } count{buildIndex};
+    replay(count);
+    return count.n > 0;
 }
 
 bool SceneManager::IsLoaded(std::string_view name) {
