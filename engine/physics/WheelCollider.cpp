@@ -266,11 +266,21 @@ struct WheelStep {
     std::vector<Aim> aims;
     RayBundle rays;
 
+    // The wheels, their objects and transforms are cold by the time the step comes round, and each is reached
+    // through the one before: they are asked for ahead of their turn.
+    static constexpr size_t kAhead = 8;
+    static void prefetch_lines(const void* p, size_t bytes) {
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+    }
+
     void run(const std::vector<WheelCollider*>& wheels) {
         PhysicsState& st = PhysicsWorld::get().state();
         order.clear();
         bodies.clear();
-        for (WheelCollider* w : wheels) {
+        for (size_t n = 0; n < wheels.size(); ++n) {
+            if (n + kAhead < wheels.size()) prefetch_lines(wheels[n + kAhead], sizeof(WheelCollider));
+            if (n + kAhead / 2 < wheels.size()) __builtin_prefetch(wheels[n + kAhead / 2]->gameObject());
+            WheelCollider* w = wheels[n];
             Rigidbody* b = w->attachedRigidbody();
             // A vehicle's wheels mostly come alive one after another: try the last body first.
             size_t i = !bodies.empty() && bodies.back() == b
@@ -281,9 +291,12 @@ struct WheelStep {
         }
         auto by_body = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(order.begin(), order.end(), by_body)) std::stable_sort(order.begin(), order.end(), by_body);
+        size_t fetched = 0;
         for (size_t s = 0; s < order.size();) {
             size_t e = s;
             while (e < order.size() && order[e].first == order[s].first) ++e;
+            for (; fetched < order.size() && fetched < e + kAhead; ++fetched)
+                prefetch_lines(order[fetched].second->transform(), sizeof(Transform));
             solve(st, bodies[order[s].first], s, e);
             s = e;
         }
