@@ -43,6 +43,9 @@ namespace {
 constexpr float kSlipSpeedFloor = 0.1f;
 // Passes over the wheels of one body: each wheel's push changes what the others feel.
 constexpr int kSolverPasses = 6;
+// A pass that moves no tyre's impulses by more than this share of their bounds ends the solve early: what the
+// passes left would add is far below anything the car can feel.
+constexpr float kSettledShare = 1e-5f;
 // A sleeping car wakes when a wheel's travel changes by more than this.
 constexpr float kWakeTravel = 1e-3f;
 // A wheel pressed past the end of its travel is lifted back out by this share of the overlap each step.
@@ -331,9 +334,12 @@ struct WheelStep {
         }
         for (Contact& c : contacts) prepare(c, rb, simulated, dt);
         if (simulated)
-            for (int pass = 0; pass < kSolverPasses; ++pass)
+            for (int pass = 0; pass < kSolverPasses; ++pass) {
+                bool settled = true;
                 for (Contact& c : contacts)
-                    if (c.grounded) grip(c, rb);
+                    if (c.grounded) settled &= grip(c, rb);
+                if (settled) break;
+            }
         for (Contact& c : contacts) finish(c, dt);
     }
 
@@ -523,8 +529,8 @@ struct WheelStep {
 
     // The tyre against the ground: along the rolling direction the wheel's spin, its brake and the body
     // are solved together (the push never reverses the slip, the brake never reverses the spin); across it
-    // the slide is stopped as far as the sideways grip allows.
-    static void grip(Contact& c, btRigidBody* rb) {
+    // the slide is stopped as far as the sideways grip allows. True when this pass barely changed the impulses.
+    static bool grip(Contact& c, btRigidBody* rb) {
         const float a = c.lever;
         const float u = relative_velocity(c, rb).dot(c.along) + c.fall_along - c.kf * c.pushed;
         const float A[2][2] = {{c.push_mass, -a}, {-a, c.spin_mass}};
@@ -533,15 +539,19 @@ struct WheelStep {
         const float hi[2] = {c.long_limit, c.brake_limit};
         std::array<float, 2> x = box_minimum(A, g, lo, hi);
         float push = x[0] - c.pushed;
+        bool settled = std::abs(push) <= kSettledShare * c.long_limit &&
+                       std::abs(x[1] - c.braked) <= kSettledShare * c.brake_limit;
         c.pushed = x[0];
         c.braked = x[1];
         if (push != 0) apply(c, rb, c.along * push);
 
-        if (c.ks <= 0) return;
+        if (c.ks <= 0) return settled;
         float v = relative_velocity(c, rb).dot(c.side) + c.fall_side;
         float slid = std::clamp(c.slid - v / c.ks, -c.side_limit, c.side_limit);
+        settled = settled && std::abs(slid - c.slid) <= kSettledShare * c.side_limit;
         if (slid != c.slid) apply(c, rb, c.side * (slid - c.slid));
         c.slid = slid;
+        return settled;
     }
 
     static void finish(Contact& c, float dt) {
