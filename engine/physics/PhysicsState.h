@@ -15,7 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/RayBundle.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WatchedBroadphase.h"
 
 namespace engine {
 
@@ -123,6 +125,7 @@ struct BodyProxy {
     Vector3 target_position{};
     Quaternion target_rotation{};
     btVector3 pre_velocity{0, 0, 0};   // before this step, for impacts
+    FixedLeaves wheel_ground;          // the resting things near its wheels' rays
     ParkedShape parked_shape;
 };
 
@@ -136,7 +139,7 @@ struct TouchingPair {
 struct PhysicsState {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<WatchedBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;

@@ -8,7 +8,22 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
+
+class WatchedBroadphase;
+
+// The fixed set's leaves within a box, kept by a caller whose rays stay in one place or move slowly (a car's
+// wheels): while the rays stay inside the box and the set has gained no leaf, the leaves are tested straight away
+// instead of walking the tree down to them.
+struct FixedLeaves {
+    uint64_t version = 0;   // the broadphase's fixed version when gathered; 0: never
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::vector<btDbvtProxy*> proxies;
+};
 
 class RayBundle {
 public:
@@ -18,6 +33,9 @@ public:
     size_t size() const { return rays_.size(); }
     // Fills every ray's candidates: the dynamic tree's leaves, then the static tree's, depth first.
     void cast(const btDbvtBroadphase& broadphase);
+    // The same candidates, with the fixed set's leaves taken from `near`, gathered again (around the rays, `margin`
+    // wider each way) when the rays leave its box or the set has changed.
+    void cast(const WatchedBroadphase& broadphase, FixedLeaves& near, btScalar margin);
     const std::vector<const btCollisionObject*>& candidates(size_t ray) const { return found_[ray]; }
 
     // What btDbvtBroadphase::rayTest derives from a segment for its slab tests.
@@ -33,13 +51,38 @@ public:
     };
 
 private:
+    void begin();
     void walk(const btDbvtNode* root, size_t first, size_t count);
+    // Depth first from `root`, `rays` (bits from `first`) at the start; `test` gives the rays that pass a node.
+    template <class Test>
+    void descend(const btDbvtNode* root, size_t first, uint32_t rays, const Test& test);
     uint32_t test(const btDbvtNode& node, size_t quad) const;
+#if defined(__SSE2__)
+    struct QuadTerms {
+        __m128 from[3], inverse[3], lambda_max;
+    };
+    QuadTerms terms(size_t quad) const;
+    uint32_t test_quad(const QuadTerms& r, const btDbvtNode& node, size_t quad) const;
+    void walk_quad(const btDbvtNode* root, size_t quad);
+#endif
+    // The rays of [first, first + count) among `reached` that pass the node's box, as bits from `first`.
+    uint32_t test_rays(const btDbvtNode& node, size_t first, size_t count, uint32_t reached) const;
+    // The fixed set's candidates from `near`; false (nothing added) when they cannot be put in the tree's order.
+    bool from_near(const FixedLeaves& near);
+    void gather(const btDbvtBroadphase& broadphase, FixedLeaves& near);
 
     std::vector<Ray> rays_;
     std::vector<Quad> quads_;
     std::vector<std::vector<const btCollisionObject*>> found_;
     std::vector<std::pair<const btDbvtNode*, uint32_t>> stack_;   // node and the rays that reached it
+    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};   // the box around every ray's segment
+    bool exact_ = true;                     // every ray's slab terms finite: containment decides its leaves
+    struct Passed {
+        uint64_t order;
+        const btDbvtNode* leaf;
+        uint32_t rays;
+    };
+    std::vector<Passed> passed_;
 };
 
 } // namespace engine

@@ -46,6 +46,9 @@ constexpr int kSolverPasses = 6;
 // A pass that moves no tyre's impulses by more than this share of their bounds ends the solve early: what the
 // passes left would add is far below anything the car can feel.
 constexpr float kSettledShare = 1e-5f;
+// The resting things near a body's wheels are gathered this far around their rays: a car at speed crosses it in a
+// few steps, and a wider one holds more leaves to test each step.
+constexpr float kGroundMargin = 1.0f;
 // A sleeping car wakes when a wheel's travel changes by more than this.
 constexpr float kWakeTravel = 1e-3f;
 // A wheel pressed past the end of its travel is lifted back out by this share of the overlap each step.
@@ -316,7 +319,8 @@ struct WheelStep {
         aims.assign(to - from, Aim{});
         rays.clear();
         for (size_t i = from; i < to; ++i) aim(st, contacts.emplace_back(), *order[i].second, body, rb, aims[i - from]);
-        if (rays.size()) rays.cast(*st.broadphase);
+        if (bp) rays.cast(*st.broadphase, bp->wheel_ground, kGroundMargin);
+        else if (rays.size()) rays.cast(*st.broadphase);
         for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
         if (simulated && !rb->isActive()) {
             if (!stirred()) return;   // parked and nothing under it changed: let it sleep

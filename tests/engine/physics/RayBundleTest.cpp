@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/RayBundle.h"
+#include "engine/physics/WatchedBroadphase.h"
 
 namespace physics_test {
 
@@ -99,6 +100,91 @@ TEST_F(RayBundleTest, EveryRayMeetsTheLeavesOfItsOwnWalkInTheSameOrder) {
         }
         EXPECT_GT(met, all.size() * 2);   // the fixture is crowded enough to tell orders apart
     }
+}
+
+// Cars of four down rays drift over the crowd while bodies land and fall asleep (joining the tree of things at
+// rest, which then reshapes itself step by step), wake again, and are destroyed: the leaves kept near each car
+// give, every step, exactly the candidates of a full walk, in its order.
+TEST_F(RayBundleTest, LeavesKeptNearTheRaysGiveTheFullWalksCandidates) {
+    crowd();
+    WatchedBroadphase& bp = *PhysicsWorld::get().state().broadphase;
+    struct Car {
+        btVector3 at, drift;
+        FixedLeaves near;
+    };
+    std::vector<Car> cars;
+    for (int i = 0; i < 10; ++i) {
+        const btVector3 at(Random::Range(-22.0f, 22.0f), Random::Range(0.5f, 7.0f), Random::Range(-22.0f, 22.0f));
+        const btVector3 drift(Random::Range(-0.3f, 0.3f), Random::Range(-0.02f, 0.02f), Random::Range(-0.3f, 0.3f));
+        cars.push_back({at, drift, {}});
+    }
+    std::vector<Rigidbody*> bodies = World::get().find_all<Rigidbody>();
+    // One car stands still beside the crowd while a crate lands under it and is put to sleep there.
+    cars[0] = {btVector3(32, 1, 32), btVector3(0, 0, 0), {}};
+    Rigidbody* crate = body(box("Crate", {32, 4, 32}, {3, 0.6f, 4}), 20);
+    const btVector3 corners[4] = {{0.8f, 0, 1.4f}, {-0.8f, 0, 1.4f}, {0.8f, 0, -1.4f}, {-0.8f, 0, -1.4f}};
+    size_t kept = 0, met = 0, casts = 0;
+    const int fixed_at_start = bp.m_sets[1].m_leaves;
+    int fixed_most = fixed_at_start, crate_fixed = 0;
+    for (int step = 0; step < 200; ++step) {
+        if (step % 25 == 5 && !bodies.empty()) {
+            Destroy(bodies.back()->gameObject());
+            bodies.pop_back();
+        }
+        if (step == 60) crate->Sleep();   // landed by now
+        if (step % 40 == 20)
+            for (size_t i = 0; i < bodies.size(); i += 7) bodies[i]->set_velocity({0, 4, 0});
+        steps(1);
+        fixed_most = std::max(fixed_most, bp.m_sets[1].m_leaves);
+        const auto* handle = static_cast<const btDbvtProxy*>(PhysicsAccess::proxy(*crate)->rb->getBroadphaseHandle());
+        crate_fixed += handle->stage == btDbvtBroadphase::STAGECOUNT;
+        for (Car& car : cars) {
+            car.at += car.drift;
+            RayBundle near, full;
+            for (const btVector3& c : corners) {
+                const btVector3 from = car.at + c;
+                near.add(from, from - btVector3(0, 1.5f, 0));
+                full.add(from, from - btVector3(0, 1.5f, 0));
+            }
+            const FixedLeaves before = car.near;
+            near.cast(bp, car.near, 0.5f);
+            full.cast(bp);
+            ++casts;
+            kept += before.version == car.near.version && before.lo == car.near.lo && before.hi == car.near.hi;
+            for (size_t r = 0; r < 4; ++r) {
+                EXPECT_EQ(near.candidates(r), full.candidates(r)) << "step " << step << " ray " << r;
+                met += full.candidates(r).size();
+            }
+        }
+    }
+    EXPECT_GT(crate_fixed, 20);   // the crate lay among the fixed leaves for a good while
+    EXPECT_GT(fixed_most, fixed_at_start);   // bodies came to rest among the fixed leaves
+    EXPECT_GT(kept, casts / 3);              // and most casts still used the leaves they had
+    EXPECT_GT(met, casts * 4);               // the rays meet several leaves each: orders can be told apart
+}
+
+// In a quiet world nothing else moves the fixed set: a resting crate under still rays, then destroyed, must leave
+// the kept leaves at once (its proxy's memory is gone).
+TEST_F(RayBundleTest, ADestroyedRestingProxyLeavesTheKeptLeaves) {
+    ground();
+    Rigidbody* crate = body(box("Crate", {0, 0.3f, 0}, {3, 0.6f, 4}), 20);
+    crate->Sleep();
+    steps(5);
+    WatchedBroadphase& bp = *PhysicsWorld::get().state().broadphase;
+    const auto* handle = static_cast<const btDbvtProxy*>(PhysicsAccess::proxy(*crate)->rb->getBroadphaseHandle());
+    ASSERT_EQ(handle->stage, btDbvtBroadphase::STAGECOUNT);
+    FixedLeaves near;
+    auto cast = [&] {
+        RayBundle rays;
+        rays.add({0.5f, 1, 0.5f}, {0.5f, -0.5f, 0.5f});
+        rays.cast(bp, near, 0.5f);
+        return rays.candidates(0).size();
+    };
+    EXPECT_EQ(cast(), 2u);   // the crate and the ground
+    EXPECT_EQ(cast(), 2u);
+    Destroy(crate->gameObject());
+    steps(1);
+    EXPECT_EQ(cast(), 1u);
 }
 
 TEST_F(RayBundleTest, AnEmptyWorldGivesNoCandidates) {
