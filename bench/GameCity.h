@@ -174,7 +174,10 @@ private:
     }
 
     PerfControl perf_;
-    const bool profile_libraries_ = std::getenv("PROFILE_LIBRARIES") != nullptr;
+    const bool profile_libraries_ = [] {
+        const char* v = std::getenv("PROFILE_LIBRARIES");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
     engine::PhysicsWorld::StepTimes in_frame_;
     int hook_;
     int steps_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 
@@ -38,6 +39,16 @@ void Transform::seen() const {
 
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
+    // The origin is the kept position: the same sums, unless a local coordinate is a negative zero (zero plus a
+    // zero offset makes it positive) or the local rotation or scale is not finite (the zero offset becomes NaN).
+    if (p.x == 0 && p.y == 0 && p.z == 0) {
+        const Vector3& at = local_position_;
+        const Quaternion& q = local_rotation_;
+        const Vector3& k = local_scale_;
+        if (!(at.x == 0 && std::signbit(at.x)) && !(at.y == 0 && std::signbit(at.y)) &&
+            !(at.z == 0 && std::signbit(at.z)) && std::isfinite(q.x + q.y + q.z + q.w + k.x + k.y + k.z))
+            return position();
+    }
     Vector3 local = local_position_ + local_rotation_ * Vector3::Scale(local_scale_, p);
     return parent_ ? parent_->TransformPoint(local) : local;
 }

@@ -181,11 +181,22 @@ std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& at, i
     return out;
 }
 
+// A cast's direction and length as every query takes them: a unit direction and a capped length; `none` when the
+// direction or the distance is empty.
+struct Reach {
+    Vector3 dir;
+    float length;
+    bool none;
+};
+Reach reach_of(Vector3 direction, float maxDistance) {
+    const Vector3 dir = direction.normalized();
+    return {dir, std::min(maxDistance, kFarthest), dir == Vector3::zero() || !(maxDistance > 0)};
+}
+
 bool sweep(btConvexShape& shape, Vector3 center, Quaternion rot, std::vector<Vector3> starts, float radius,
            Vector3 direction, RaycastHit& hit, float maxDistance, int mask, QueryTriggerInteraction q) {
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
-    float length = std::min(maxDistance, kFarthest);
+    const auto [dir, length, none] = reach_of(direction, maxDistance);
+    if (none) return false;
     PhysicsState& st = ready();
     SweepCallback cb;
     cb.filter = make_filter(mask, q);
@@ -210,9 +221,8 @@ RayCallback ray_callback(Vector3 origin, Vector3 dir, float length, int mask, Qu
 
 std::vector<std::pair<uint64_t, RaycastHit>> ray(Vector3 origin, Vector3 direction, float maxDistance, int mask,
                                                  QueryTriggerInteraction q, bool all) {
-    Vector3 dir = direction.normalized();
-    if (dir == Vector3::zero() || !(maxDistance > 0)) return {};
-    float length = std::min(maxDistance, kFarthest);
+    const auto [dir, length, none] = reach_of(direction, maxDistance);
+    if (none) return {};
     PhysicsState& st = ready();
     RayCallback cb = ray_callback(origin, dir, length, mask, q, all);
     st.world->rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
@@ -240,10 +250,11 @@ void RaySet::clear() {
 
 size_t RaySet::add(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
     Ray r;
+    const Reach reach = reach_of(direction, maxDistance);
     r.origin = origin;
-    r.dir = direction.normalized();
-    r.empty = r.dir == Vector3::zero() || !(maxDistance > 0);
-    r.length = std::min(maxDistance, kFarthest);
+    r.dir = reach.dir;
+    r.empty = reach.none;
+    r.length = reach.length;
     r.mask = layerMask;
     r.q = q;
     rays_.push_back(r);

@@ -361,26 +361,13 @@ struct WheelStep {
         return w.steer_forward_;
     }
 
-    // Where the suspension's top is. With no offset that is the transform's own position, kept by the transform:
-    // the same sums, unless a coordinate is a negative zero (zero plus a zero offset makes it positive) or the
-    // local rotation or scale is not finite (which turns the zero offset into NaN).
-    static Vector3 top_of(const Transform& t, const Vector3& center) {
-        const Vector3 at = t.localPosition();
-        const Quaternion q = t.localRotation();
-        const Vector3 k = t.localScale();
-        const bool plain = center.x == 0 && center.y == 0 && center.z == 0 &&
-                           !(at.x == 0 && std::signbit(at.x)) && !(at.y == 0 && std::signbit(at.y)) &&
-                           !(at.z == 0 && std::signbit(at.z)) && std::isfinite(q.x + q.y + q.z + q.w + k.x + k.y + k.z);
-        return plain ? t.position() : t.TransformPoint(center);
-    }
-
     // A wheel's suspension axis and its ray; no ray when the wheel has no length to reach with.
     void aim(PhysicsState& st, Contact& c, WheelCollider& w, Rigidbody* body, btRigidBody* rb, Aim& a) {
         c.wheel = &w;
         const Transform* t = w.transform();
         a.rot = t->rotation();
         c.up = a.rot * Vector3::up();
-        c.top = top_of(*t, w.center);
+        c.top = t->TransformPoint(w.center);
         c.forward = a.rot * steered_forward(w);
         const float travel = std::max(0.0f, w.suspensionDistance);
         const float radius = std::max(0.0f, w.radius);
