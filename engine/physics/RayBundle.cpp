@@ -92,13 +92,16 @@ void RayBundle::cast(const WatchedBroadphase& broadphase, FixedLeaves& near, btS
     const btVector3 lo = lo_ - reach, hi = hi_ + reach;
     const bool inside = lo.x() >= near.lo.x() && lo.y() >= near.lo.y() && lo.z() >= near.lo.z() &&
                         hi.x() <= near.hi.x() && hi.y() <= near.hi.y() && hi.z() <= near.hi.z();
-    if (near.version != broadphase.fixedVersion() || !inside) {
+    if (near.world != broadphase.serial() || !inside ||
+        (near.checked != broadphase.fixedVersion() && broadphase.fixedChangedWithin(near.checked, near.lo, near.hi))) {
         const btScalar wide = std::max(margin, kRoundingReach);
         near.lo = lo_ - btVector3(wide, wide, wide);
         near.hi = hi_ + btVector3(wide, wide, wide);
         gather(broadphase, near);
+        near.world = broadphase.serial();
         near.version = broadphase.fixedVersion();
     }
+    near.checked = broadphase.fixedVersion();
     if (!from_near(near)) walk(broadphase.m_sets[1].m_root, 0, rays_.size());
 }
 

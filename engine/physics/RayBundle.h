@@ -17,10 +17,12 @@ namespace engine {
 class WatchedBroadphase;
 
 // The fixed set's leaves within a box, kept by a caller whose rays stay in one place or move slowly (a car's
-// wheels): while the rays stay inside the box and the set has gained no leaf, the leaves are tested straight away
-// instead of walking the tree down to them.
+// wheels): while the rays stay inside the box and the set has neither gained nor lost a leaf there, the leaves are
+// tested straight away instead of walking the tree down to them.
 struct FixedLeaves {
-    uint64_t version = 0;   // the broadphase's fixed version when gathered; 0: never
+    uint64_t world = 0;     // the broadphase's serial; 0: never gathered
+    uint64_t version = 0;   // its fixed version when gathered
+    uint64_t checked = 0;   // the version up to which its changes are known to miss the box
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     std::vector<btDbvtProxy*> proxies;
 };

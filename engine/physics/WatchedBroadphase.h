@@ -1,25 +1,41 @@
 #pragma once
-// Bullet's tree broadphase, counting the events that can give its fixed set (the tree of things at rest) a leaf it
-// did not have: the proxies moved there as they come to rest, and proxies destroyed (their memory may come back as
-// new ones). A list of the fixed set's leaves near a spot stays complete while the count stands still.
+// Bullet's tree broadphase, keeping where its fixed set (the tree of things at rest) gained or lost a leaf: the
+// proxies moved there as they come to rest, those that leave it to move again, and those destroyed in it. A list
+// of the fixed set's leaves near a spot stays complete, and every pointer in it alive, while no change since it
+// was gathered meets its box.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
 class WatchedBroadphase : public btDbvtBroadphase {
 public:
     WatchedBroadphase();
-    // Moves on every such event; never repeats, not even for another broadphase.
+    // This broadphase among all made: a version from another never passes for one of this one's.
+    uint64_t serial() const { return serial_; }
+    // The latest change's version; versions only grow.
     uint64_t fixedVersion() const { return fixed_version_; }
+    // True when a change after `version` may have met the box [lo, hi] (or is no longer kept to tell).
+    bool fixedChangedWithin(uint64_t version, const btVector3& lo, const btVector3& hi) const;
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
 
 private:
-    void bump();
+    struct Change {
+        uint64_t version;
+        btVector3 lo, hi;
+    };
+    void changed(const btBroadphaseProxy& proxy);
+
+    uint64_t serial_ = 0;
     uint64_t fixed_version_ = 0;
+    uint64_t forgotten_ = 0;   // changes up to this version are no longer kept
+    std::vector<Change> changes_;
 };
 
 } // namespace engine

@@ -187,6 +187,60 @@ TEST_F(RayBundleTest, ADestroyedRestingProxyLeavesTheKeptLeaves) {
     EXPECT_EQ(cast(), 1u);
 }
 
+// A trigger kept awake at rest settles among the fixed leaves like any resting thing, and still hears a body that
+// comes in.
+TEST_F(RayBundleTest, ATriggerAtRestSettlesAmongTheFixedLeaves) {
+    ground();
+    BoxCollider* zone = box("Zone", {0, 1, 0}, {3, 2, 3});
+    zone->isTrigger = true;
+    ContactLog* heard = zone->gameObject()->AddComponent<ContactLog>();
+    steps(5);
+    const auto* handle = static_cast<const btDbvtProxy*>(PhysicsAccess::proxy(*zone)->solo->getBroadphaseHandle());
+    EXPECT_EQ(handle->stage, btDbvtBroadphase::STAGECOUNT);
+    EXPECT_EQ(PhysicsWorld::get().state().broadphase->m_sets[0].m_leaves, 0);
+    ContactLog::lines().clear();
+    Rigidbody* ball = body(sphere("Ball", {0, 6, 0}, 0.3f));
+    for (int i = 0; i < 100 && ContactLog::lines().empty(); ++i) steps(1);
+    EXPECT_EQ(ContactLog::lines(), std::vector<std::string>{"Zone.TriggerEnter(Ball)"});
+    EXPECT_NE(heard, nullptr);
+    EXPECT_NE(ball, nullptr);
+}
+
+// The kept leaves are gathered again only for a change in the fixed set that meets their box: crates coming to rest
+// and destroyed far away leave them be, one coming to rest under the rays is met at once.
+TEST_F(RayBundleTest, OnlyAChangeNearTheKeptLeavesGathersThemAgain) {
+    ground();
+    WatchedBroadphase& bp = *PhysicsWorld::get().state().broadphase;
+    auto rest = [](const char* name, Vector3 at) {
+        Rigidbody* crate = body(box(name, at, {2, 0.6f, 2}), 20);
+        steps(3);
+        crate->Sleep();
+        steps(5);   // settled into the fixed set
+        return crate;
+    };
+    Rigidbody* far = rest("Far", {30, 0.3f, 30});
+    // The first body to go has every static box widened once by Bullet's contact margin: over before the test.
+    Destroy(rest("Gone", {-30, 0.3f, 30})->gameObject());
+    steps(5);
+    FixedLeaves near;
+    auto cast = [&] {
+        RayBundle rays;
+        rays.add({0.5f, 1.5f, 0.5f}, {0.5f, -0.5f, 0.5f});
+        rays.cast(bp, near, 0.5f);
+        return rays.candidates(0).size();
+    };
+    EXPECT_EQ(cast(), 1u);   // the ground
+    const uint64_t gathered = near.version;
+    Destroy(far->gameObject());
+    rest("Other", {-30, 0.3f, -30});
+    EXPECT_LT(gathered, bp.fixedVersion());
+    EXPECT_EQ(cast(), 1u);
+    EXPECT_EQ(near.version, gathered);
+    rest("Under", {0, 0.3f, 0});
+    EXPECT_EQ(cast(), 2u);
+    EXPECT_GT(near.version, gathered);
+}
+
 TEST_F(RayBundleTest, AnEmptyWorldGivesNoCandidates) {
     RayBundle rays;
     rays.add({0, 1, 0}, {0, -1, 0});
