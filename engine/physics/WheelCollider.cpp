@@ -254,6 +254,9 @@ struct WheelStep {
         float fall_along = 0, fall_side = 0;                      // speed gravity adds along the tyre axes this step
         float kf = 0, ks = 0;                                     // inverse masses along the tyre axes
         float lever = 0, push_mass = 0, spin_mass = 0;            // the grip solve's fixed terms this step
+        // How the body's turn moves the contact along each tyre axis, and the body's change of motion, moving and
+        // turning, for a unit impulse along it.
+        btVector3 turn_along, turn_side, move_along, move_side, spin_along, spin_side;
         float pushed = 0, braked = 0, slid = 0;                   // impulses so far
         float forward_slip = 0, sideways_slip = 0;
     };
@@ -340,13 +343,17 @@ struct WheelStep {
             bottom_out(rb, dt);
         }
         for (Contact& c : contacts) prepare(c, rb, simulated, dt);
-        if (simulated)
+        if (simulated) {
+            Motion m{rb->getLinearVelocity(), rb->getAngularVelocity()};
             for (int pass = 0; pass < kSolverPasses; ++pass) {
                 bool settled = true;
                 for (Contact& c : contacts)
-                    if (c.grounded) settled &= grip(c, rb);
+                    if (c.grounded) settled &= grip(c, m);
                 if (settled) break;
             }
+            rb->setLinearVelocity(m.v);
+            rb->setAngularVelocity(m.w);
+        }
         for (Contact& c : contacts) finish(c, dt);
     }
 
@@ -516,11 +523,48 @@ struct WheelStep {
         c.fall_along = fall.dot(c.along);
         c.fall_side = fall.dot(c.side);
         const btRigidBody* g = c.ground_dynamic ? c.ground_body : nullptr;
-        c.kf = inverse_mass(rb, c.at, c.along) + inverse_mass(g, c.at, c.along);
-        c.ks = inverse_mass(rb, c.at, c.side) + inverse_mass(g, c.at, c.side);
+        const btVector3 r = c.at - rb->getCenterOfMassPosition();
+        c.kf = respond(*rb, r, c.along, c.turn_along, c.move_along, c.spin_along) + inverse_mass(g, c.at, c.along);
+        c.ks = respond(*rb, r, c.side, c.turn_side, c.move_side, c.spin_side) + inverse_mass(g, c.at, c.side);
         c.lever = c.radius / c.inertia;
         c.push_mass = c.kf + c.radius * c.lever;
         c.spin_mass = 1.0f / c.inertia;
+    }
+
+    // The body's answer to an impulse along `axis` at `r` from its centre of mass, as btRigidBody::applyImpulse
+    // gives it: how its turn moves that point along the axis, its change of motion for a unit impulse, and the
+    // inverse mass it shows there.
+    static float respond(const btRigidBody& rb, const btVector3& r, const btVector3& axis, btVector3& turn,
+                         btVector3& move, btVector3& spin) {
+        const btVector3& linear = rb.getLinearFactor();
+        const btMatrix3x3& inertia = rb.getInvInertiaTensorWorld();
+        turn = r.cross(axis);
+        const btVector3 turned = inertia * turn;
+        move = axis * linear * rb.getInvMass();
+        const bool free = linear.x() == 1 && linear.y() == 1 && linear.z() == 1;
+        spin = (free ? turned : inertia * r.cross(axis * linear)) * rb.getAngularFactor();
+        return rb.getInvMass() + turn.dot(turned);
+    }
+
+    // The body's motion through the grip passes: every push changes it, and it is written back once at the end.
+    struct Motion {
+        btVector3 v, w;
+    };
+
+    // The contact's speed along `axis` over the ground, the body's part read from `m`.
+    static float speed_along(const Contact& c, const Motion& m, const btVector3& axis, const btVector3& turn) {
+        const float ground = c.ground_body ? point_velocity(c.ground_body, c.at).dot(axis) : 0.0f;
+        return m.v.dot(axis) + m.w.dot(turn) - ground;
+    }
+
+    static void give(Contact& c, Motion& m, float impulse, const btVector3& axis, const btVector3& move,
+                     const btVector3& spin) {
+        m.v += move * impulse;
+        m.w += spin * impulse;
+        if (c.ground_dynamic) {
+            c.ground_body->applyImpulse(axis * -impulse, c.at - c.ground_body->getCenterOfMassPosition());
+            c.ground_body->activate(true);
+        }
     }
 
     // True when the tyre barely moves over the road, rolling or sliding.
@@ -537,9 +581,9 @@ struct WheelStep {
     // The tyre against the ground: along the rolling direction the wheel's spin, its brake and the body
     // are solved together (the push never reverses the slip, the brake never reverses the spin); across it
     // the slide is stopped as far as the sideways grip allows. True when this pass barely changed the impulses.
-    static bool grip(Contact& c, btRigidBody* rb) {
+    static bool grip(Contact& c, Motion& m) {
         const float a = c.lever;
-        const float u = relative_velocity(c, rb).dot(c.along) + c.fall_along - c.kf * c.pushed;
+        const float u = speed_along(c, m, c.along, c.turn_along) + c.fall_along - c.kf * c.pushed;
         const float A[2][2] = {{c.push_mass, -a}, {-a, c.spin_mass}};
         const float g[2] = {u - c.radius * c.omega, c.omega};
         const float lo[2] = {-c.long_limit, -c.brake_limit};
@@ -550,13 +594,13 @@ struct WheelStep {
                        std::abs(x[1] - c.braked) <= kSettledShare * c.brake_limit;
         c.pushed = x[0];
         c.braked = x[1];
-        if (push != 0) apply(c, rb, c.along * push);
+        if (push != 0) give(c, m, push, c.along, c.move_along, c.spin_along);
 
         if (c.ks <= 0) return settled;
-        float v = relative_velocity(c, rb).dot(c.side) + c.fall_side;
+        float v = speed_along(c, m, c.side, c.turn_side) + c.fall_side;
         float slid = std::clamp(c.slid - v / c.ks, -c.side_limit, c.side_limit);
         settled = settled && std::abs(slid - c.slid) <= kSettledShare * c.side_limit;
-        if (slid != c.slid) apply(c, rb, c.side * (slid - c.slid));
+        if (slid != c.slid) give(c, m, slid - c.slid, c.side, c.move_side, c.spin_side);
         c.slid = slid;
         return settled;
     }
