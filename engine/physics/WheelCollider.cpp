@@ -434,11 +434,12 @@ struct WheelStep {
         for (size_t i = 0; i < contacts.size(); ++i) contacts[i].sprung = shares[i];
     }
 
-    // A sleeping body stays asleep unless a motor pushes or the ground under a wheel changed.
+    // A sleeping body stays asleep unless a motor turns a wheel its brake does not hold, or the ground under a
+    // wheel changed. A car held on its brakes with the throttle on (waiting at a junction) sleeps.
     bool stirred() {
         for (const Contact& c : contacts) {
             const WheelCollider& w = *c.wheel;
-            if (w.motorTorque != 0 || c.grounded != w.grounded_) return true;
+            if (std::abs(w.motorTorque) > std::abs(w.brakeTorque) || c.grounded != w.grounded_) return true;
             if (c.grounded && (!w.ground_ || w.ground_.get() != c.ground->collider)) return true;
             if (std::abs(c.extension - w.extension_) > kWakeTravel) return true;
         }

@@ -187,6 +187,35 @@ TEST_F(WheelTest, BrakesHoldACarOnASlopeThatItRollsDownWithout) {
     }
 }
 
+// A car waiting on its brakes with the throttle still on falls asleep like a parked one; a throttle stronger than
+// the brake keeps it awake, and letting the brake go wakes it to drive off.
+TEST_F(WheelTest, ACarHeldOnItsBrakesSleepsUntilTheThrottleWins) {
+    struct Case {
+        float motor, brake;
+        bool sleeps;
+    };
+    for (Case k : {Case{0, 0, true}, Case{300, 1500, true}, Case{-300, 1500, true}, Case{300, 0, false},
+                   Case{1500, 300, false}}) {
+        SCOPED_TRACE(testing::Message() << "motor " << k.motor << " brake " << k.brake);
+        World::reset();
+        ground();
+        Car c = car({0, kRestY, 0});
+        c.drive(k.motor);
+        c.brake(k.brake);
+        steps(300);
+        EXPECT_EQ(c.body->IsSleeping(), k.sleeps);
+        if (!k.sleeps) continue;
+        const Vector3 parked = c.body->position();
+        steps(50);
+        EXPECT_EQ(c.body->position(), parked);
+        c.brake(0);
+        c.drive(300);
+        steps(50);
+        EXPECT_FALSE(c.body->IsSleeping());
+        EXPECT_GT(c.speed(), 0.5f);
+    }
+}
+
 TEST_F(WheelTest, PositiveSteerTurnsClockwiseSeenFromAbove) {
     for (float steer : {10.0f, -10.0f}) {
         SCOPED_TRACE(steer);
