@@ -22,6 +22,7 @@
 namespace engine {
 
 class Transform;
+class WheelCollider;
 struct BodyProxy;
 
 // The numbers a collider's shape is built from, to notice changes cheaply.
@@ -126,6 +127,10 @@ struct BodyProxy {
     Quaternion target_rotation{};
     btVector3 pre_velocity{0, 0, 0};   // before this step, for impacts
     FixedLeaves wheel_ground;          // the resting things near its wheels' rays
+    // The wheels that last looked at the ground while the body slept, and the box around their rays: while it
+    // sleeps on and nothing they depend on changes, the look stands.
+    std::vector<WheelCollider*> resting_wheels;
+    btVector3 resting_lo{0, 0, 0}, resting_hi{0, 0, 0};
     ParkedShape parked_shape;
 };
 

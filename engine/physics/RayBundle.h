@@ -33,6 +33,9 @@ public:
     // Adds the segment from -> to; returns its index.
     size_t add(const btVector3& from, const btVector3& to);
     size_t size() const { return rays_.size(); }
+    // The box around every ray added since the last clear.
+    const btVector3& lo() const { return lo_; }
+    const btVector3& hi() const { return hi_; }
     // Fills every ray's candidates: the dynamic tree's leaves, then the static tree's, depth first.
     void cast(const btDbvtBroadphase& broadphase);
     // The same candidates, with the fixed set's leaves taken from `near`, gathered again (around the rays, `margin`

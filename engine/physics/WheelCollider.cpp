@@ -51,6 +51,8 @@ constexpr float kSettledShare = 1e-5f;
 constexpr float kGroundMargin = 1.0f;
 // A sleeping car wakes when a wheel's travel changes by more than this.
 constexpr float kWakeTravel = 1e-3f;
+// A moving thing this close to a sleeping car's rays may be met by one of them through rounding.
+constexpr float kLookReach = 0.01f;
 // A wheel pressed past the end of its travel is lifted back out by this share of the overlap each step.
 constexpr float kBottomLift = 0.2f;
 
@@ -319,6 +321,8 @@ struct WheelStep {
         BodyProxy* bp = body ? PhysicsAccess::proxy(*body) : nullptr;
         btRigidBody* rb = bp && bp->rb && bp->in_world ? bp->rb.get() : nullptr;
         const bool simulated = rb && !rb->isStaticOrKinematicObject() && rb->getInvMass() > 0;
+        if (simulated && !rb->isActive() && still_resting(st, *bp, from, to)) return;
+        if (bp) bp->resting_wheels.clear();
 
         // Every wheel's ray goes down the broadphase in one walk.
         contacts.clear();
@@ -329,7 +333,10 @@ struct WheelStep {
         else if (rays.size()) rays.cast(*st.broadphase);
         for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
         if (simulated && !rb->isActive()) {
-            if (!stirred()) return;   // parked and nothing under it changed: let it sleep
+            if (!stirred()) {   // parked and nothing under it changed: let it sleep
+                rest(st, *bp, from, to);
+                return;
+            }
             rb->activate(true);
         }
         if (simulated) spread_weight(*rb);
@@ -355,6 +362,49 @@ struct WheelStep {
             rb->setAngularVelocity(m.w);
         }
         for (Contact& c : contacts) finish(c, dt);
+    }
+
+    static WheelCollider::Look look_of(const PhysicsState& st, const WheelCollider& w) {
+        return {w.transform()->worldVersion(), st.layer_collides[w.gameObject()->layer & 31], w.radius,
+                w.suspensionDistance, w.forceAppPointDistance, w.center};
+    }
+    static bool same(const WheelCollider::Look& a, const WheelCollider::Look& b) {
+        return a.pose == b.pose && a.mask == b.mask && a.radius == b.radius && a.travel == b.travel &&
+               a.lift == b.lift && a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z;
+    }
+
+    // A sleeping body's wheels keep the look they took as it slept.
+    void rest(const PhysicsState& st, BodyProxy& bp, size_t from, size_t to) {
+        if (!rays.size()) return;
+        for (size_t i = from; i < to; ++i) {
+            WheelCollider& w = *order[i].second;
+            w.look_ = look_of(st, w);
+            bp.resting_wheels.push_back(&w);
+        }
+        const btVector3 reach(kLookReach, kLookReach, kLookReach);
+        bp.resting_lo = rays.lo() - reach;
+        bp.resting_hi = rays.hi() + reach;
+    }
+
+    // True while that look stands: the same wheels, none moved or changed, no motor stirring, and nothing in the
+    // broadphase changed near their rays (a resting thing gained or lost there, or a moving one come close).
+    bool still_resting(const PhysicsState& st, BodyProxy& bp, size_t from, size_t to) const {
+        const std::vector<WheelCollider*>& kept = bp.resting_wheels;
+        if (kept.empty() || kept.size() != to - from) return false;
+        for (size_t i = from; i < to; ++i) {
+            const WheelCollider& w = *order[i].second;
+            if (kept[i - from] != &w || std::abs(w.motorTorque) > std::abs(w.brakeTorque) ||
+                !same(w.look_, look_of(st, w)))
+                return false;
+        }
+        const WatchedBroadphase& broad = *st.broadphase;
+        FixedLeaves& near = bp.wheel_ground;
+        if (near.world != broad.serial()) return false;
+        if (near.checked != broad.fixedVersion()) {
+            if (broad.fixedChangedWithin(near.checked, near.lo, near.hi)) return false;
+            near.checked = broad.fixedVersion();
+        }
+        return !broad.movingWithin(bp.resting_lo, bp.resting_hi, bp.rb->getBroadphaseHandle());
     }
 
     // The wheel's rolling direction turned by its steer angle, worked out again only when the angle changes.

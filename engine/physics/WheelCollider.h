@@ -75,6 +75,14 @@ private:
     bool steer_known_ = false;
     uint32_t steer_bits_ = 0;
     Vector3 steer_forward_{};
+    // What the wheel's last look at the ground was made from: it stands while its body sleeps and these stay.
+    struct Look {
+        unsigned long long pose = 0;   // the transform's world version
+        uint32_t mask = 0;
+        float radius = 0, travel = 0, lift = 0;
+        Vector3 center{};
+    };
+    Look look_;
 };
 
 } // namespace engine

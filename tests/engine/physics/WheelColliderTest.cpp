@@ -216,6 +216,31 @@ TEST_F(WheelTest, ACarHeldOnItsBrakesSleepsUntilTheThrottleWins) {
     }
 }
 
+// A sleeping car keeps its wheels' last look at the ground only while nothing near their rays changes: the ground
+// taken away, or a block raised under one wheel, wakes it.
+TEST_F(WheelTest, ASleepingCarWakesWhenTheGroundUnderItsWheelsChanges) {
+    for (bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "ground removed" : "block raised");
+        World::reset();
+        BoxCollider* floor = ground();
+        Car c = car({0, kRestY, 0});
+        // Below the road at first, under the front right wheel.
+        BoxCollider* block = box("Block", {0.8f, -0.6f, 1.4f}, {0.5f, 1, 0.5f});
+        Rigidbody* lift = body(block);
+        lift->isKinematic = true;
+        steps(300);
+        ASSERT_TRUE(c.body->IsSleeping());
+        steps(20);
+        EXPECT_TRUE(c.body->IsSleeping());
+        WheelHit hit;
+        EXPECT_TRUE(c.wheels[0]->GetGroundHit(hit));
+        if (remove) Destroy(floor->gameObject());
+        else lift->MovePosition({0.8f, -0.4f, 1.4f});   // its top 10 cm above the road
+        steps(2);
+        EXPECT_FALSE(c.body->IsSleeping());
+    }
+}
+
 TEST_F(WheelTest, PositiveSteerTurnsClockwiseSeenFromAbove) {
     for (float steer : {10.0f, -10.0f}) {
         SCOPED_TRACE(steer);
