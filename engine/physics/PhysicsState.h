@@ -59,7 +59,7 @@ struct ColliderProxy {
     ShapeKey shape_key{};           // the shape last built
     Vector3 scale{1, 1, 1};         // lossy scale last built
     uint64_t chain = 0;             // pose and hierarchy hash last seen
-    uint64_t epoch = 0;             // body epoch last seen
+    bool seek_owner = true;         // a body came on its object or above: look for its body again
     uint64_t below = 0;             // the transforms between it and its body, as last seen (chain_below)
     int layer = 0;
     bool trigger = false;
@@ -155,7 +155,6 @@ struct PhysicsState {
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
     uint64_t next_serial = 1;
-    uint64_t body_epoch = 1;      // bumped when bodies come or go
     bool pending = true;          // something registered since the last sync
     bool refilter = false;        // the layer matrix changed
     bool holes = false;           // null slots in `colliders` to compact

@@ -205,7 +205,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     Collider& c = *p.collider;
     Transform* t = p.transform;
     uint64_t chain = pose_version(t);
-    bool moved = p.dirty || chain != p.chain || p.epoch != st.body_epoch;
+    bool moved = p.dirty || chain != p.chain || p.seek_owner;
     ColliderShape s = c.shape();
     int layer = p.object->layer & 31;
     bool trigger = c.isTrigger;
@@ -213,7 +213,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     // Carried along by its body only: the same body, and the same pose on it.
     Rigidbody* const seen_owner = p.owner;
     uint64_t below = moved ? chain_below(t, seen_owner) : p.below;
-    bool carried = !p.dirty && p.epoch == st.body_epoch && below == p.below;
+    bool carried = !p.dirty && !p.seek_owner && below == p.below;
     Rigidbody* owner = moved && !carried ? find_owner(c) : p.owner;
     bool in_compound = owner && !trigger;
     bool convex = s.kind == ColliderShape::Kind::Mesh && (s.convex || in_compound);
@@ -260,7 +260,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
         }
     }
     p.chain = chain;
-    p.epoch = st.body_epoch;
+    p.seek_owner = false;
     p.below = owner == seen_owner ? below : chain_below(t, owner);
 }
 
@@ -360,7 +360,6 @@ void PhysicsWorld::remove(Rigidbody* b) {
     b->proxy_ = nullptr;
     auto& v = st.bodies;
     v.erase(std::remove_if(v.begin(), v.end(), [bp](auto& u) { return u.get() == bp; }), v.end());
-    st.body_epoch++;
     st.pending = true;
 }
 

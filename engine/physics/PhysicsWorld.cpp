@@ -300,7 +300,16 @@ void PhysicsWorld::add(Rigidbody* b) {
     p->serial = state_->next_serial++;
     b->proxy_ = p.get();
     state_->bodies.push_back(std::move(p));
-    state_->body_epoch++;
+    // The colliders on its object and below may now belong to it: they look for their body again. Others cannot,
+    // so they are left alone.
+    std::vector<Transform*> open{b->transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_) c->proxy_->seek_owner = true;
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
     state_->pending = true;
 }
 

@@ -219,9 +219,6 @@ TEST_F(RayBundleTest, OnlyAChangeNearTheKeptLeavesGathersThemAgain) {
         return crate;
     };
     Rigidbody* far = rest("Far", {30, 0.3f, 30});
-    // The first body to go has every static box widened once by Bullet's contact margin: over before the test.
-    Destroy(rest("Gone", {-30, 0.3f, 30})->gameObject());
-    steps(5);
     FixedLeaves near;
     auto cast = [&] {
         RayBundle rays;
