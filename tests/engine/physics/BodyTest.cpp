@@ -179,6 +179,31 @@ TEST_F(BodyTest, ChildCollidersFormOneCompoundBody) {
     EXPECT_NEAR(right->transform()->position().y, 0.5f, 0.05f);
 }
 
+// Colliders already in the world, on the object and however deep below it, join a body added there; colliders
+// elsewhere stay as they were.
+TEST_F(BodyTest, CollidersInTheWorldJoinABodyAddedAboveThem) {
+    ground();
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->set_position({0, 3, 0});
+    GameObject* mid = GameObject::Create("Mid", car->transform());
+    BoxCollider* part = box("Part", {-1, 3, 0}, {1, 1, 1}, car->transform());
+    BoxCollider* deep = box("Deep", {1, 3, 0}, {1, 1, 1}, mid->transform());
+    BoxCollider* post = box("Post", {6, 3, 0});
+    steps(5);
+    Rigidbody* rb = car->AddComponent<Rigidbody>();
+    steps(150);
+    EXPECT_NEAR(part->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(deep->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_EQ(post->transform()->position().y, 3.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, deep);
+    EXPECT_EQ(hit.rigidbody, rb);
+    ASSERT_TRUE(Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, post);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(BodyTest, DisabledBodyLeavesItsCollidersStatic) {
     BoxCollider* b = box("Crate", {0, 5, 0});
     Rigidbody* rb = body(b);
