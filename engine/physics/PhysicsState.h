@@ -42,29 +42,30 @@ struct FilterInfo {
 enum : int { kSoloObject = 1, kBodyObject = 2 };
 
 struct ColliderProxy {
+    // What every step's sync reads comes first, on as few cache lines as will hold it.
     Collider* collider = nullptr;
     Transform* transform = nullptr;
     GameObject* object = nullptr;
-    uint64_t serial = 0;                      // registration order: sorts pairs and query results
-    size_t index = 0;                         // slot in PhysicsState::colliders
     Rigidbody* owner = nullptr;               // attached body as last synced
     BodyProxy* body = nullptr;                // body whose compound holds our shape
     std::unique_ptr<btCollisionObject> solo;  // our own object: static colliders and triggers
-    FilterInfo filter;                        // for `solo`
     std::unique_ptr<btCollisionShape> shape;
+    uint64_t chain = 0;             // pose and hierarchy hash last seen
+    uint64_t below = 0;             // the transforms between it and its body, as last seen (chain_below)
+    ShapeKey shape_key{};           // the shape last built
+    Vector3 scale{1, 1, 1};         // lossy scale last built
+    int layer = 0;
+    bool trigger = false;
+    bool dirty = true;              // needs building
+    bool seek_owner = true;         // a body came on its object or above: look for its body again
+
+    uint64_t serial = 0;                      // registration order: sorts pairs and query results
+    size_t index = 0;                         // slot in PhysicsState::colliders
+    FilterInfo filter;                        // for `solo`
     std::unique_ptr<btStridingMeshInterface> mesh;
     std::vector<btVector3> mesh_vertices;
     std::vector<int> mesh_indices;
-
-    ShapeKey shape_key{};           // the shape last built
-    Vector3 scale{1, 1, 1};         // lossy scale last built
-    uint64_t chain = 0;             // pose and hierarchy hash last seen
-    bool seek_owner = true;         // a body came on its object or above: look for its body again
-    uint64_t below = 0;             // the transforms between it and its body, as last seen (chain_below)
-    int layer = 0;
-    bool trigger = false;
     btTransform local = btTransform::getIdentity();   // in the body's frame (compound children)
-    bool dirty = true;              // needs building
 };
 
 // The shape of a kinematic body without colliders. Such a body touches nothing and no query can hit it, so its box

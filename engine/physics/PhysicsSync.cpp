@@ -13,6 +13,16 @@ namespace engine {
 
 namespace {
 
+// How many colliders ahead their records are asked for.
+constexpr size_t kSyncAhead = 8;
+
+// The cache lines of [from, to).
+void prefetch_span(const void* from, const void* to) {
+    constexpr uintptr_t kLine = 64;
+    for (uintptr_t at = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1); at < reinterpret_cast<uintptr_t>(to); at += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
 Rigidbody* find_owner(Collider& c) {
     for (Transform* t = c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject()->components())
@@ -209,6 +219,11 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     ColliderShape s = c.shape();
     int layer = p.object->layer & 31;
     bool trigger = c.isTrigger;
+    // Not moved, and the same shape, side and layer: placed as it was (a body that came or went above it would
+    // have marked it).
+    if (!moved && trigger == p.trigger && layer == p.layer && p.shape &&
+        shape_key(s, s.kind == ColliderShape::Kind::Mesh && (s.convex || (p.owner && !trigger))) == p.shape_key)
+        return;
 
     // Carried along by its body only: the same body, and the same pose on it.
     Rigidbody* const seen_owner = p.owner;
@@ -385,8 +400,20 @@ void PhysicsWorld::sync() {
         }
     }
 
-    for (size_t i = 0; i < st.colliders.size(); ++i)
+    // Each collider's records are cold by the time the step comes round, and reached through its proxy: they are
+    // asked for ahead of their turn, the proxy first and what it points to once it has come.
+    const size_t count = st.colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kSyncAhead < count)
+            if (const ColliderProxy* q = st.colliders[i + 2 * kSyncAhead].get()) prefetch_span(q, &q->serial);
+        if (i + kSyncAhead < count)
+            if (const ColliderProxy* q = st.colliders[i + kSyncAhead].get()) {
+                __builtin_prefetch(q->collider);
+                __builtin_prefetch(q->transform);
+                __builtin_prefetch(q->object);
+            }
         if (ColliderProxy* p = st.colliders[i].get()) sync_collider(st, *p);
+    }
 
     // Filters changed: objects leave and re-enter the world so their pairs are formed anew.
     if (st.refilter) {
