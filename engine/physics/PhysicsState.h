@@ -132,6 +132,10 @@ struct BodyProxy {
     // sleeps on and nothing they depend on changes, the look stands.
     std::vector<WheelCollider*> resting_wheels;
     btVector3 resting_lo{0, 0, 0}, resting_hi{0, 0, 0};
+    // Where its wheels sat on it, its mass, and the weight each wheel carried then.
+    std::vector<std::array<float, 2>> wheel_spots;
+    float wheel_mass = 0;
+    std::vector<float> wheel_shares;
     ParkedShape parked_shape;
 };
 

@@ -49,6 +49,9 @@ constexpr float kSettledShare = 1e-5f;
 // The resting things near a body's wheels are gathered this far around their rays: a car at speed crosses it in a
 // few steps, and a wider one holds more leaves to test each step.
 constexpr float kGroundMargin = 1.0f;
+// Wheels that shifted on their body by less than this (m) keep the weight they carried: far below what changes any
+// wheel's share noticeably, and above the rounding of a moving car's pose.
+constexpr float kShareShift = 1e-3f;
 // A sleeping car wakes when a wheel's travel changes by more than this.
 constexpr float kWakeTravel = 1e-3f;
 // A moving thing this close to a sleeping car's rays may be met by one of them through rounding.
@@ -74,6 +77,9 @@ float peak_grip(const WheelFrictionCurve& f) { return f.Evaluate(f.extremumSlip)
 // where each free gradient is zero and each held bound's gradient points out of the box.
 std::array<float, 2> box_minimum(const float (&A)[2][2], const float (&g)[2], const float (&lo)[2],
                                  const float (&hi)[2]) {
+    // A variable held to one value leaves the other alone to minimise: most tyres have no brake on.
+    if (lo[1] == hi[1]) return {std::clamp(-(g[0] + A[0][1] * lo[1]) / A[0][0], lo[0], hi[0]), lo[1]};
+    if (lo[0] == hi[0]) return {lo[0], std::clamp(-(g[1] + A[1][0] * lo[0]) / A[1][1], lo[1], hi[1])};
     const float gtol = 1e-4f * (std::abs(g[0]) + std::abs(g[1])) + 1e-7f;
     for (int m0 = 0; m0 < 3; ++m0)
         for (int m1 = 0; m1 < 3; ++m1) {
@@ -268,7 +274,6 @@ struct WheelStep {
     std::vector<Rigidbody*> bodies;
     std::vector<Contact> contacts;
     std::vector<std::array<float, 2>> spots;
-    std::vector<float> shares;
     // A wheel's ray and what its landing needs.
     static constexpr size_t kNoRay = size_t(-1);
     struct Aim {
@@ -339,7 +344,7 @@ struct WheelStep {
             }
             rb->activate(true);
         }
-        if (simulated) spread_weight(*rb);
+        if (simulated) spread_weight(*bp, *rb);
 
         // Every spring reads the same moment before any of them pushes.
         if (simulated) {
@@ -472,7 +477,8 @@ struct WheelStep {
     }
 
     // Sprung masses: the body's weight shared so that the wheels balance it about its centre of mass.
-    void spread_weight(const btRigidBody& rb) {
+    // Worked out again only when the wheels have shifted on the body or its mass has changed.
+    void spread_weight(BodyProxy& bp, const btRigidBody& rb) {
         const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
         const btVector3 com = rb.getCenterOfMassPosition();
         spots.clear();
@@ -480,8 +486,17 @@ struct WheelStep {
             btVector3 local = basis.transpose() * (to_bt(c.top) - com);
             spots.push_back({local.x(), local.z()});
         }
-        share_mass(1.0f / rb.getInvMass(), spots, shares);
-        for (size_t i = 0; i < contacts.size(); ++i) contacts[i].sprung = shares[i];
+        const float total = 1.0f / rb.getInvMass();
+        auto near = [](const std::array<float, 2>& a, const std::array<float, 2>& b) {
+            return std::abs(a[0] - b[0]) <= kShareShift && std::abs(a[1] - b[1]) <= kShareShift;
+        };
+        if (total != bp.wheel_mass || spots.size() != bp.wheel_spots.size() ||
+            !std::equal(spots.begin(), spots.end(), bp.wheel_spots.begin(), near)) {
+            share_mass(total, spots, bp.wheel_shares);
+            bp.wheel_spots = spots;
+            bp.wheel_mass = total;
+        }
+        for (size_t i = 0; i < contacts.size(); ++i) contacts[i].sprung = bp.wheel_shares[i];
     }
 
     // A sleeping body stays asleep unless a motor turns a wheel its brake does not hold, or the ground under a
