@@ -747,10 +747,17 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(Vector3& pos, Quaternion& rot) const {
     const Transform* t = transform();
-    Quaternion r = t->rotation();
-    float travel = extension_ < 0 ? std::max(0.0f, suspensionDistance) : extension_;
-    pos = t->TransformPoint(center) - (r * Vector3::up()) * travel;
-    rot = r * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spin_, Vector3::right());
+    const float travel = extension_ < 0 ? std::max(0.0f, suspensionDistance) : extension_;
+    const unsigned long long version = t->worldVersion();
+    Pose& p = pose_;
+    if (!p.known || p.version != version || p.center.x != center.x || p.center.y != center.y || p.center.z != center.z ||
+        p.travel != travel || p.steer != steerAngle || p.spin != spin_) {
+        const Quaternion r = t->rotation();
+        p = {true, version, center, travel, steerAngle, spin_, t->TransformPoint(center) - (r * Vector3::up()) * travel,
+             r * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spin_, Vector3::right())};
+    }
+    pos = p.pos;
+    rot = p.rot;
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const { return attached_.of(*this); }

@@ -83,6 +83,16 @@ private:
         Vector3 center{};
     };
     Look look_;
+    // The last pose given and what it was worked out from: a wheel at rest is asked for the same one every frame.
+    struct Pose {
+        bool known = false;
+        unsigned long long version = 0;   // the transform's world version
+        Vector3 center{};
+        float travel = 0, steer = 0, spin = 0;
+        Vector3 pos{};
+        Quaternion rot{};
+    };
+    mutable Pose pose_;
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "game/traffic/TrafficBike.h"
+#include "game/traffic/WheelModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,13 +198,7 @@ void TrafficBike::driveWheels() {
             w->motorTorque = motorTorque * float(back);
             w->steerAngle = steer;
         }
-        if (Transform* model = wheel[i].get()) {
-            Vector3 p;
-            Quaternion q;
-            w->GetWorldPose(p, q);
-            model->set_position(p);
-            model->set_rotation(q);
-        }
+        if (Transform* model = wheel[i].get()) follow_wheel(*model, *w);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "game/traffic/TrafficCar.h"
+#include "game/traffic/WheelModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,13 +226,7 @@ void TrafficCar::DriveWheels() {
             w->motorTorque = motorTorque;
             w->steerAngle = steer;
         }
-        if (Transform* model = wheel[i].get()) {
-            Vector3 p;
-            Quaternion q;
-            w->GetWorldPose(p, q);
-            model->set_position(p);
-            model->set_rotation(q);
-        }
+        if (Transform* model = wheel[i].get()) follow_wheel(*model, *w);
     }
     if (wheelsTransforms.backRight2 && wheelsTransforms.backRight)
         wheelsTransforms.backRight2->set_rotation(wheelsTransforms.backRight->rotation());

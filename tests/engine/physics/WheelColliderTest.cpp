@@ -360,6 +360,26 @@ TEST_F(WheelTest, WorldPoseFollowsCompressionSteerAndSpin) {
     EXPECT_NEAR((r * Vector3::right()).x, 1.0f, 1e-4f);
 }
 
+// The pose is kept between asks: moving the car or changing the wheel's centre, travel or steer gives a new one.
+TEST_F(WheelTest, WorldPoseFollowsEveryChangeBetweenAsks) {
+    Car c = car({0, 5, 0});
+    c.body->isKinematic = true;
+    WheelCollider& w = *c.wheels[0];
+    const Vector3 first = pose(w);
+    EXPECT_EQ(pose(w), first);
+    c.body->transform()->set_position({2, 5, 0});
+    EXPECT_NEAR(pose(w).x - first.x, 2.0f, 1e-5f);
+    w.center = {0, 0.1f, 0};
+    EXPECT_NEAR(pose(w).y - first.y, 0.1f, 1e-5f);
+    w.suspensionDistance = kTravel + 0.2f;
+    EXPECT_NEAR(pose(w).y - first.y, -0.1f, 1e-5f);   // no step yet: the wheel hangs at full travel
+    w.steerAngle = 90;
+    Vector3 p;
+    Quaternion r;
+    w.GetWorldPose(p, r);
+    EXPECT_NEAR((r * Vector3::right()).z, -1.0f, 1e-4f);
+}
+
 TEST_F(WheelTest, FullyCompressedWheelsHoldTheBodyUpUnderAnyLoad) {
     // Pressed down with several times its weight, the car sits on its bottomed springs: its wheel centres stay
     // at the suspension tops and the body stays clear of the ground.
