@@ -1,5 +1,4 @@
 #include "game/traffic/TrafficBike.h"
-#include "game/traffic/WheelModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +197,7 @@ void TrafficBike::driveWheels() {
             w->motorTorque = motorTorque * float(back);
             w->steerAngle = steer;
         }
-        if (Transform* model = wheel[i].get()) follow_wheel(*model, *w);
+        if (Transform* model = wheel[i].get()) follow_wheel(*model, *w, shown_[i]);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaySet.h"
+#include "game/traffic/WheelModel.h"
 
 namespace engine {
 class Rigidbody;
@@ -97,4 +98,5 @@ private:
     float avoid(float m);
     float hold(float hitDistance);
     engine::RaySet sensorRays_;
+    std::array<ShownWheel, 2> shown_{};
 };

@@ -1,5 +1,4 @@
 #include "game/traffic/TrafficCar.h"
-#include "game/traffic/WheelModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,7 +225,7 @@ void TrafficCar::DriveWheels() {
             w->motorTorque = motorTorque;
             w->steerAngle = steer;
         }
-        if (Transform* model = wheel[i].get()) follow_wheel(*model, *w);
+        if (Transform* model = wheel[i].get()) follow_wheel(*model, *w, shown_[i]);
     }
     if (wheelsTransforms.backRight2 && wheelsTransforms.backRight)
         wheelsTransforms.backRight2->set_rotation(wheelsTransforms.backRight->rotation());

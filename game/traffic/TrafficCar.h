@@ -13,6 +13,7 @@
 #include "engine/physics/RaySet.h"
 #include "game/traffic/TrafficSystem.h"
 #include "game/traffic/WaypointsContainer.h"
+#include "game/traffic/WheelModel.h"
 
 namespace engine {
 class Rigidbody;
@@ -172,4 +173,5 @@ private:
     bool seen() const;  // the player can see the car
     bool returned_ = false;  // back in the pool since it was last placed
     engine::RaySet sensorRays_;
+    std::array<ShownWheel, 4> shown_{};
 };

@@ -3,15 +3,24 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/WheelCollider.h"
 
-// A car at rest leaves its wheel meshes as they are: nothing below them is marked moved.
-inline void follow_wheel(engine::Transform& model, const engine::WheelCollider& w) {
+// The pose last given to a wheel's mesh.
+struct ShownWheel {
+    const engine::Transform* model = nullptr;
+    engine::Vector3 at{};
+    engine::Quaternion turn{};
+};
+
+// A wheel whose pose is the one its mesh was last given (a car at rest) leaves the mesh, and all below it, alone.
+inline void follow_wheel(engine::Transform& model, const engine::WheelCollider& w, ShownWheel& last) {
     engine::Vector3 p;
     engine::Quaternion q;
     w.GetWorldPose(p, q);
-    const engine::Vector3 at = model.position();
-    const engine::Quaternion turn = model.rotation();
-    if (at.x == p.x && at.y == p.y && at.z == p.z && turn.x == q.x && turn.y == q.y && turn.z == q.z && turn.w == q.w)
+    const engine::Vector3& a = last.at;
+    const engine::Quaternion& r = last.turn;
+    if (last.model == &model && a.x == p.x && a.y == p.y && a.z == p.z && r.x == q.x && r.y == q.y && r.z == q.z &&
+        r.w == q.w)
         return;
     model.set_position(p);
     model.set_rotation(q);
+    last = {&model, p, q};
 }
