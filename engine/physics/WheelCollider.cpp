@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
@@ -284,6 +285,8 @@ struct WheelStep {
     };
     std::vector<Aim> aims;
     RayBundle rays;
+    unsigned long long grouped_structure_ = 0;   // the world's structure version `order` was made at
+    uint64_t grouped_revision_ = 0;
 
     // The wheels, their objects and transforms are cold by the time the step comes round, and each is reached
     // through the one before: they are asked for ahead of their turn.
@@ -292,8 +295,29 @@ struct WheelStep {
         for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
     }
 
-    void run(const std::vector<WheelCollider*>& wheels) {
+    // `revision` moves whenever a wheel joins or leaves `wheels`.
+    void run(const std::vector<WheelCollider*>& wheels, uint64_t revision) {
         PhysicsState& st = PhysicsWorld::get().state();
+        // The wheels' bodies, and so their order, stand while the world's structure and the list of wheels do.
+        const unsigned long long structure = World::get().structure_version();
+        if (structure != grouped_structure_ || revision != grouped_revision_) {
+            group(wheels);
+            grouped_structure_ = structure;
+            grouped_revision_ = revision;
+        }
+        size_t fetched = 0;
+        for (size_t s = 0; s < order.size();) {
+            size_t e = s;
+            while (e < order.size() && order[e].first == order[s].first) ++e;
+            for (; fetched < order.size() && fetched < e + kAhead; ++fetched)
+                prefetch_lines(order[fetched].second->transform(), sizeof(Transform));
+            solve(st, bodies[order[s].first], s, e);
+            s = e;
+        }
+    }
+
+    // The wheels in runs by body, each run in the wheels' order.
+    void group(const std::vector<WheelCollider*>& wheels) {
         order.clear();
         bodies.clear();
         for (size_t n = 0; n < wheels.size(); ++n) {
@@ -310,15 +334,6 @@ struct WheelStep {
         }
         auto by_body = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(order.begin(), order.end(), by_body)) std::stable_sort(order.begin(), order.end(), by_body);
-        size_t fetched = 0;
-        for (size_t s = 0; s < order.size();) {
-            size_t e = s;
-            while (e < order.size() && order[e].first == order[s].first) ++e;
-            for (; fetched < order.size() && fetched < e + kAhead; ++fetched)
-                prefetch_lines(order[fetched].second->transform(), sizeof(Transform));
-            solve(st, bodies[order[s].first], s, e);
-            s = e;
-        }
     }
 
     void solve(PhysicsState& st, Rigidbody* body, size_t from, size_t to) {
@@ -546,6 +561,8 @@ struct WheelStep {
     // of this step's forces, and lift a wheel pressed past the end of its travel back out: a load the springs
     // cannot carry never sinks the body onto the road.
     void bottom_out(btRigidBody* rb, float dt) {
+        if (std::none_of(contacts.begin(), contacts.end(), [](const Contact& c) { return c.grounded && c.extension <= 0; }))
+            return;
         const btVector3 drift = (rb->getGravity() + rb->getTotalForce() * rb->getInvMass()) * dt;
         for (int pass = 0; pass < kSolverPasses; ++pass)
             for (Contact& c : contacts) {
@@ -701,6 +718,7 @@ namespace {
 // Enabled wheels in the order they came alive, and the pre-step that drives them while there are any.
 struct WheelRegistry {
     std::vector<WheelCollider*> wheels;
+    uint64_t revision = 0;   // moves with every change of `wheels`
     int hook = 0;
     WheelStep step;
 };
@@ -717,14 +735,20 @@ WheelCollider::~WheelCollider() { OnDisable(); }
 
 void WheelCollider::OnEnable() {
     WheelRegistry& reg = registry();
-    if (std::find(reg.wheels.begin(), reg.wheels.end(), this) == reg.wheels.end()) reg.wheels.push_back(this);
-    if (!reg.hook) reg.hook = PhysicsWorld::get().add_pre_step([] { registry().step.run(registry().wheels); });
+    if (std::find(reg.wheels.begin(), reg.wheels.end(), this) == reg.wheels.end()) {
+        reg.wheels.push_back(this);
+        ++reg.revision;
+    }
+    if (!reg.hook) reg.hook = PhysicsWorld::get().add_pre_step([] { registry().step.run(registry().wheels, registry().revision); });
 }
 
 void WheelCollider::OnDisable() {
     WheelRegistry& reg = registry();
     auto it = std::find(reg.wheels.begin(), reg.wheels.end(), this);
-    if (it != reg.wheels.end()) reg.wheels.erase(it);
+    if (it != reg.wheels.end()) {
+        reg.wheels.erase(it);
+        ++reg.revision;
+    }
     if (reg.wheels.empty() && reg.hook) {
         PhysicsWorld::get().remove_pre_step(reg.hook);
         reg.hook = 0;
