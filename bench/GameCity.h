@@ -144,9 +144,16 @@ public:
         state.counters["ratio"] = libraries_s_ > 0 ? frame_s_ / libraries_s_ : 0;
         state.counters["steps_per_frame"] = double(steps_total_) / n;
         // The physics steps by part, the frame's own and the second run's: our transform sync and wheels beside
-        // Bullet's simulation. The two should match, or the ratio would flatter one side.
+        // Bullet's simulation. The two should match, or the ratio would flatter one side. Like frame_us, each is
+        // a time per frame (all of the frame's steps together), not per step.
         report_parts(state, "step", in_frame_, n);
         report_parts(state, "again_step", again_, n);
+        // Each part's share of the frame's own processor time.
+        if (frame_s_ > 0) {
+            state.counters["share_sync"] = in_frame_.sync / frame_s_;
+            state.counters["share_wheels"] = in_frame_.pre_steps / frame_s_;
+            state.counters["share_bullet"] = in_frame_.bullet / frame_s_;
+        }
     }
 
 private:
