@@ -60,6 +60,10 @@ inline Quaternion Quaternion::normalized() const {
 }
 // Same rotation: |dot| > 0.999999 (q and -q are equal).
 bool operator==(Quaternion a, Quaternion b);
+// Equal component for component, where == forgives rounding: for caches keyed on a rotation.
+constexpr bool same_components(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
 std::ostream& operator<<(std::ostream& os, Quaternion q);

@@ -77,6 +77,8 @@ constexpr Vector3 operator/(Vector3 v, float s) { return {v.x / s, v.y / s, v.z 
 // Equal when the squared distance is below 1e-10.
 constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 constexpr bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
+// Equal component for component, where == forgives rounding: for caches keyed on a vector.
+constexpr bool same_components(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 constexpr Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) {
     return direction - normal * (2.0f * Dot(normal, direction));

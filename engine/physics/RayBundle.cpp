@@ -40,6 +40,15 @@ const btCollisionObject* object_of(const btDbvtNode* leaf) {
 }
 } // namespace
 
+bool FixedLeaves::current(const WatchedBroadphase& broadphase) {
+    if (world != broadphase.serial()) return false;
+    if (checked != broadphase.fixedVersion()) {
+        if (broadphase.fixedChangedWithin(checked, lo, hi)) return false;
+        checked = broadphase.fixedVersion();
+    }
+    return true;
+}
+
 void RayBundle::clear() {
     rays_.clear();
     exact_ = true;
@@ -92,8 +101,7 @@ void RayBundle::cast(const WatchedBroadphase& broadphase, FixedLeaves& near, btS
     const btVector3 lo = lo_ - reach, hi = hi_ + reach;
     const bool inside = lo.x() >= near.lo.x() && lo.y() >= near.lo.y() && lo.z() >= near.lo.z() &&
                         hi.x() <= near.hi.x() && hi.y() <= near.hi.y() && hi.z() <= near.hi.z();
-    if (near.world != broadphase.serial() || !inside ||
-        (near.checked != broadphase.fixedVersion() && broadphase.fixedChangedWithin(near.checked, near.lo, near.hi))) {
+    if (!inside || !near.current(broadphase)) {
         const btScalar wide = std::max(margin, kRoundingReach);
         near.lo = lo_ - btVector3(wide, wide, wide);
         near.hi = hi_ + btVector3(wide, wide, wide);

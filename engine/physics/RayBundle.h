@@ -25,6 +25,10 @@ struct FixedLeaves {
     uint64_t checked = 0;   // the version up to which its changes are known to miss the box
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     std::vector<btDbvtProxy*> proxies;
+
+    // True when they were gathered from `broadphase` and no change in its fixed set since has met the box; the
+    // changes so far are then taken as seen.
+    bool current(const WatchedBroadphase& broadphase);
 };
 
 class RayBundle {

@@ -390,7 +390,7 @@ struct WheelStep {
     }
     static bool same(const WheelCollider::Look& a, const WheelCollider::Look& b) {
         return a.pose == b.pose && a.mask == b.mask && a.radius == b.radius && a.travel == b.travel &&
-               a.lift == b.lift && a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z;
+               a.lift == b.lift && same_components(a.center, b.center);
     }
 
     // A sleeping body's wheels keep the look they took as it slept.
@@ -417,14 +417,8 @@ struct WheelStep {
                 !same(w.look_, look_of(st, w)))
                 return false;
         }
-        const WatchedBroadphase& broad = *st.broadphase;
-        FixedLeaves& near = bp.wheel_ground;
-        if (near.world != broad.serial()) return false;
-        if (near.checked != broad.fixedVersion()) {
-            if (broad.fixedChangedWithin(near.checked, near.lo, near.hi)) return false;
-            near.checked = broad.fixedVersion();
-        }
-        return !broad.movingWithin(bp.resting_lo, bp.resting_hi, bp.rb->getBroadphaseHandle());
+        return bp.wheel_ground.current(*st.broadphase) &&
+               !st.broadphase->movingWithin(bp.resting_lo, bp.resting_hi, bp.rb->getBroadphaseHandle());
     }
 
     // The wheel's rolling direction turned by its steer angle, worked out again only when the angle changes.
@@ -774,8 +768,8 @@ void WheelCollider::GetWorldPose(Vector3& pos, Quaternion& rot) const {
     const float travel = extension_ < 0 ? std::max(0.0f, suspensionDistance) : extension_;
     const unsigned long long version = t->worldVersion();
     Pose& p = pose_;
-    if (!p.known || p.version != version || p.center.x != center.x || p.center.y != center.y || p.center.z != center.z ||
-        p.travel != travel || p.steer != steerAngle || p.spin != spin_) {
+    if (!p.known || p.version != version || !same_components(p.center, center) || p.travel != travel ||
+        p.steer != steerAngle || p.spin != spin_) {
         const Quaternion r = t->rotation();
         p = {true, version, center, travel, steerAngle, spin_, t->TransformPoint(center) - (r * Vector3::up()) * travel,
              r * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spin_, Vector3::right())};

@@ -15,11 +15,7 @@ inline void follow_wheel(engine::Transform& model, const engine::WheelCollider& 
     engine::Vector3 p;
     engine::Quaternion q;
     w.GetWorldPose(p, q);
-    const engine::Vector3& a = last.at;
-    const engine::Quaternion& r = last.turn;
-    if (last.model == &model && a.x == p.x && a.y == p.y && a.z == p.z && r.x == q.x && r.y == q.y && r.z == q.z &&
-        r.w == q.w)
-        return;
+    if (last.model == &model && same_components(last.at, p) && same_components(last.turn, q)) return;
     model.set_position(p);
     model.set_rotation(q);
     last = {&model, p, q};

@@ -37,6 +37,14 @@ struct Segment {
     btVector3 from, to;
 };
 
+// How many candidates one ray straight down from `top` to y = -0.5 meets, the fixed set's taken from `near`.
+size_t cast_down(const WatchedBroadphase& bp, FixedLeaves& near, const btVector3& top) {
+    RayBundle rays;
+    rays.add(top, {top.x(), -0.5f, top.z()});
+    rays.cast(bp, near, 0.5f);
+    return rays.candidates(0).size();
+}
+
 } // namespace
 
 struct RayBundleTest : PhysicsTest {
@@ -174,12 +182,7 @@ TEST_F(RayBundleTest, ADestroyedRestingProxyLeavesTheKeptLeaves) {
     const auto* handle = static_cast<const btDbvtProxy*>(PhysicsAccess::proxy(*crate)->rb->getBroadphaseHandle());
     ASSERT_EQ(handle->stage, btDbvtBroadphase::STAGECOUNT);
     FixedLeaves near;
-    auto cast = [&] {
-        RayBundle rays;
-        rays.add({0.5f, 1, 0.5f}, {0.5f, -0.5f, 0.5f});
-        rays.cast(bp, near, 0.5f);
-        return rays.candidates(0).size();
-    };
+    auto cast = [&] { return cast_down(bp, near, {0.5f, 1, 0.5f}); };
     EXPECT_EQ(cast(), 2u);   // the crate and the ground
     EXPECT_EQ(cast(), 2u);
     Destroy(crate->gameObject());
@@ -220,12 +223,7 @@ TEST_F(RayBundleTest, OnlyAChangeNearTheKeptLeavesGathersThemAgain) {
     };
     Rigidbody* far = rest("Far", {30, 0.3f, 30});
     FixedLeaves near;
-    auto cast = [&] {
-        RayBundle rays;
-        rays.add({0.5f, 1.5f, 0.5f}, {0.5f, -0.5f, 0.5f});
-        rays.cast(bp, near, 0.5f);
-        return rays.candidates(0).size();
-    };
+    auto cast = [&] { return cast_down(bp, near, {0.5f, 1.5f, 0.5f}); };
     EXPECT_EQ(cast(), 1u);   // the ground
     const uint64_t gathered = near.version;
     Destroy(far->gameObject());
