@@ -302,14 +302,8 @@ void PhysicsWorld::add(Rigidbody* b) {
     state_->bodies.push_back(std::move(p));
     // The colliders on its object and below may now belong to it: they look for their body again. Others cannot,
     // so they are left alone.
-    std::vector<Transform*> open{b->transform()};
-    while (!open.empty()) {
-        Transform* t = open.back();
-        open.pop_back();
-        for (const auto& comp : t->gameObject()->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_) c->proxy_->seek_owner = true;
-        open.insert(open.end(), t->children().begin(), t->children().end());
-    }
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->proxy_) c->proxy_->seek_owner = true;
     state_->pending = true;
 }
 
