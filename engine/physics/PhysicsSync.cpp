@@ -373,6 +373,7 @@ void PhysicsWorld::remove(Rigidbody* b) {
             c->dirty = true;
         }
     b->proxy_ = nullptr;
+    ++bodies_version_;
     auto& v = st.bodies;
     v.erase(std::remove_if(v.begin(), v.end(), [bp](auto& u) { return u.get() == bp; }), v.end());
     st.pending = true;

@@ -174,6 +174,7 @@ void PhysicsWorld::clear() {
     state_->destroy_world();
     state_->create_world();
     state_->pending = true;
+    ++bodies_version_;
     Physics::ResetSettings();
 }
 
@@ -300,6 +301,7 @@ void PhysicsWorld::add(Rigidbody* b) {
     p->serial = state_->next_serial++;
     b->proxy_ = p.get();
     state_->bodies.push_back(std::move(p));
+    ++bodies_version_;
     // The colliders on its object and below may now belong to it: they look for their body again. Others cannot,
     // so they are left alone.
     for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))

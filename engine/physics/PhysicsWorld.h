@@ -57,12 +57,15 @@ public:
     void filters_changed(Collider* a, Collider* b);
 
     PhysicsState& state() { return *state_; }
+    // Moves whenever a body comes into the world or leaves it (enabled, disabled, destroyed); never reset.
+    unsigned long long bodies_version() const { return bodies_version_; }
 
 private:
     PhysicsWorld();
     ~PhysicsWorld();
     std::unique_ptr<PhysicsState> state_;
     StepTimes times_;
+    unsigned long long bodies_version_ = 0;
 };
 
 } // namespace engine

@@ -249,6 +249,13 @@ TEST_F(BodyTest, AttachedBodyFollowsEveryHierarchyChange) {
     EXPECT_EQ(deep->attachedRigidbody(), carBody);   // going: no longer found, even before the frame ends
     steps(1);
     EXPECT_EQ(deep->attachedRigidbody(), carBody);
+    // An object without a body moved above the collider takes it to another body.
+    mid->transform()->SetParent(truck->transform());
+    EXPECT_EQ(deep->attachedRigidbody(), truckBody);
+    GameObject::Create("Unrelated");
+    EXPECT_EQ(deep->attachedRigidbody(), truckBody);
+    mid->transform()->SetParent(car->transform());
+    EXPECT_EQ(deep->attachedRigidbody(), carBody);
     Destroy(car);
     steps(1);
     EXPECT_EQ(part->attachedRigidbody(), truckBody);
