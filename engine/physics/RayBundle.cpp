@@ -19,6 +19,8 @@ constexpr size_t kRaysPerWalk = 32;
 // How far past the rays' box a leaf can still pass one of them through rounding: far more than any rounding
 // of the slab terms at city scale.
 constexpr btScalar kRoundingReach = 0.01f;
+// Moving leaves wider than this along x (m) are tested by every look instead of widening the stretch each must scan.
+constexpr btScalar kWideLeaf = 16;
 
 // Where a leaf comes in a depth-first walk that takes each node's second child first: its path from the root, one
 // bit a level (1 for the first child, taken later), left-aligned so that keys sort in walk order. False past 64
@@ -89,14 +91,46 @@ void RayBundle::cast(const btDbvtBroadphase& broadphase) {
     }
 }
 
-void RayBundle::cast(const WatchedBroadphase& broadphase, FixedLeaves& near, btScalar margin) {
+void MovingLeaves::update(const WatchedBroadphase& broadphase) {
+    if (world == broadphase.serial() && version == broadphase.movingVersion()) return;
+    world = broadphase.serial();
+    version = broadphase.movingVersion();
+    by_x.clear();
+    wide.clear();
+    reach = 0;
+    // Ranked in the walk's order: the second child first.
+    uint32_t rank = 0;
+    std::vector<const btDbvtNode*> stack;
+    if (broadphase.m_sets[0].m_root) stack.push_back(broadphase.m_sets[0].m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+            continue;
+        }
+        const btScalar lo = node->volume.Mins().x(), width = node->volume.Maxs().x() - lo;
+        // Not a number, or wide enough to stretch every look: tested each time.
+        if (!(width <= kWideLeaf)) {
+            wide.push_back({lo, rank++, node});
+            continue;
+        }
+        by_x.push_back({lo, rank++, node});
+        reach = std::max(reach, width);
+    }
+    std::stable_sort(by_x.begin(), by_x.end(), [](const Leaf& a, const Leaf& b) { return a.lo_x < b.lo_x; });
+}
+
+void RayBundle::cast(const WatchedBroadphase& broadphase, FixedLeaves& near, MovingLeaves& moving, btScalar margin) {
     if (rays_.size() > kRaysPerWalk || !exact_) {
         cast(broadphase);
         return;
     }
     begin();
     if (rays_.empty()) return;
-    walk(broadphase.m_sets[0].m_root, 0, rays_.size());
+    moving.update(broadphase);
+    from_moving(moving);
     const btVector3 reach(kRoundingReach, kRoundingReach, kRoundingReach);
     const btVector3 lo = lo_ - reach, hi = hi_ + reach;
     const bool inside = lo.x() >= near.lo.x() && lo.y() >= near.lo.y() && lo.z() >= near.lo.z() &&
@@ -155,17 +189,56 @@ bool RayBundle::from_near(const FixedLeaves& near) {
         seen |= rays;
         passed_.push_back({0, p->leaf, rays});
     }
-    // A ray that meets two leaves or more needs them in the walk's order.
-    if (shared) {
+    if (shared)
         for (Passed& q : passed_)
             if (!walk_order(q.leaf, q.order)) return false;
+    hand_out(shared);
+    return true;
+}
+
+// A leaf a ray passes meets the box around every ray, and so lies in the stretch of leaves whose least x is within
+// the widest leaf's width of that box.
+void RayBundle::from_moving(const MovingLeaves& moving) {
+    passed_.clear();
+    const uint32_t all = rays_.size() == 32 ? ~0u : (1u << rays_.size()) - 1;
+    const btVector3 reach(kRoundingReach, kRoundingReach, kRoundingReach);
+    const btVector3 lo = lo_ - reach, hi = hi_ + reach;
+    uint32_t seen = 0;
+    bool shared = false;
+#if defined(__SSE2__)
+    const QuadTerms quad = terms(0);
+#endif
+    auto test_leaf = [&](const MovingLeaves::Leaf& l) {
+        const btDbvtVolume& v = l.node->volume;
+        if (!(v.Mins().x() <= hi.x() && v.Maxs().x() >= lo.x() && v.Mins().y() <= hi.y() && v.Maxs().y() >= lo.y() &&
+              v.Mins().z() <= hi.z() && v.Maxs().z() >= lo.z()))
+            return;
+#if defined(__SSE2__)
+        const uint32_t rays = rays_.size() <= 4 ? test_quad(quad, *l.node, 0) : test_rays(*l.node, 0, rays_.size(), all);
+#else
+        const uint32_t rays = test_rays(*l.node, 0, rays_.size(), all);
+#endif
+        if (!rays) return;
+        shared = shared || (seen & rays);
+        seen |= rays;
+        passed_.push_back({l.rank, l.node, rays});
+    };
+    const float first = lo.x() - moving.reach - kRoundingReach;
+    auto at = std::lower_bound(moving.by_x.begin(), moving.by_x.end(), first,
+                               [](const MovingLeaves::Leaf& l, float x) { return l.lo_x < x; });
+    for (; at != moving.by_x.end() && at->lo_x <= hi.x(); ++at) test_leaf(*at);
+    for (const MovingLeaves::Leaf& l : moving.wide) test_leaf(l);
+    hand_out(shared);
+}
+
+// A ray that meets two leaves or more needs them in the walk's order.
+void RayBundle::hand_out(bool shared) {
+    if (shared)
         std::sort(passed_.begin(), passed_.end(), [](const Passed& a, const Passed& b) { return a.order < b.order; });
-    }
     for (const Passed& q : passed_) {
         const btCollisionObject* object = object_of(q.leaf);
         for (uint32_t left = q.rays; left; left &= left - 1) found_[size_t(__builtin_ctz(left))].push_back(object);
     }
-    return true;
 }
 
 void RayBundle::begin() {

@@ -31,6 +31,24 @@ struct FixedLeaves {
     bool current(const WatchedBroadphase& broadphase);
 };
 
+// The moving set's leaves in order of their boxes' least x, made again when the set has changed. Rays in one spot
+// (a car's wheels) meet the few leaves of a short stretch of it instead of walking its tree down from the root.
+struct MovingLeaves {
+    struct Leaf {
+        float lo_x;
+        uint32_t rank;   // its place in the tree walk's order
+        const btDbvtNode* node;
+    };
+    uint64_t world = 0;     // the broadphase's serial; 0: never made
+    uint64_t version = 0;   // its moving version then
+    std::vector<Leaf> by_x;   // no wider than `reach` along x
+    std::vector<Leaf> wide;   // the rest, tested by every look
+    float reach = 0;
+
+    // Made again unless made from `broadphase` as it stands.
+    void update(const WatchedBroadphase& broadphase);
+};
+
 class RayBundle {
 public:
     void clear();
@@ -43,8 +61,8 @@ public:
     // Fills every ray's candidates: the dynamic tree's leaves, then the static tree's, depth first.
     void cast(const btDbvtBroadphase& broadphase);
     // The same candidates, with the fixed set's leaves taken from `near`, gathered again (around the rays, `margin`
-    // wider each way) when the rays leave its box or the set has changed.
-    void cast(const WatchedBroadphase& broadphase, FixedLeaves& near, btScalar margin);
+    // wider each way) when the rays leave its box or the set has changed, and the moving set's from `moving`.
+    void cast(const WatchedBroadphase& broadphase, FixedLeaves& near, MovingLeaves& moving, btScalar margin);
     const std::vector<const btCollisionObject*>& candidates(size_t ray) const { return found_[ray]; }
 
     // What btDbvtBroadphase::rayTest derives from a segment for its slab tests.
@@ -78,6 +96,9 @@ private:
     uint32_t test_rays(const btDbvtNode& node, size_t first, size_t count, uint32_t reached) const;
     // The fixed set's candidates from `near`; false (nothing added) when they cannot be put in the tree's order.
     bool from_near(const FixedLeaves& near);
+    void from_moving(const MovingLeaves& moving);
+    // The passed leaves in walk order, into each ray's candidates.
+    void hand_out(bool shared);
     void gather(const btDbvtBroadphase& broadphase, FixedLeaves& near);
 
     std::vector<Ray> rays_;
@@ -87,7 +108,7 @@ private:
     btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};   // the box around every ray's segment
     bool exact_ = true;                     // every ray's slab terms finite: containment decides its leaves
     struct Passed {
-        uint64_t order;
+        uint64_t order;   // sorts in walk order
         const btDbvtNode* leaf;
         uint32_t rays;
     };

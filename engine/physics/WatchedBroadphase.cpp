@@ -17,6 +17,7 @@ bool same(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y
 
 WatchedBroadphase::WatchedBroadphase() : serial_(++version_clock) {
     fixed_version_ = serial_;
+    moving_version_ = serial_;
     forgotten_ = serial_;
 }
 
@@ -58,14 +59,25 @@ bool WatchedBroadphase::movingWithin(const btVector3& lo, const btVector3& hi, c
     return false;
 }
 
+btBroadphaseProxy* WatchedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                                  void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                  btDispatcher* dispatcher) {
+    moving_version_ = ++version_clock;
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
+}
+
 void WatchedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) changed(*proxy);
+    moving_version_ = ++version_clock;
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void WatchedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The pass moves the next stage's proxies, those not updated for a whole round, into the fixed set.
     for (const btDbvtProxy* p = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; p; p = p->links[1]) changed(*p);
+    // It also reshapes the moving tree a little every time.
+    moving_version_ = ++version_clock;
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
@@ -77,6 +89,7 @@ void WatchedBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aa
     // an unmoved box meets nothing it did not meet before.
     if (same(proxy->m_aabbMin, aabbMin) && same(proxy->m_aabbMax, aabbMax)) return;
     if (proxy->stage == STAGECOUNT) changed(*proxy);
+    moving_version_ = ++version_clock;
     btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
 }
 

@@ -21,6 +21,12 @@ public:
     bool fixedChangedWithin(uint64_t version, const btVector3& lo, const btVector3& hi) const;
     // True when a leaf of the moving set other than `except` has a box that meets [lo, hi].
     bool movingWithin(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* except) const;
+    // Moves with every change of the moving set: a leaf made, destroyed or moved, or its tree reshaped.
+    uint64_t movingVersion() const { return moving_version_; }
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
 
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
@@ -36,6 +42,7 @@ private:
 
     uint64_t serial_ = 0;
     uint64_t fixed_version_ = 0;
+    uint64_t moving_version_ = 0;
     uint64_t forgotten_ = 0;   // changes up to this version are no longer kept
     std::vector<Change> changes_;
 };

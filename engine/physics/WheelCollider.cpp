@@ -278,13 +278,14 @@ struct WheelStep {
     // A wheel's ray and what its landing needs.
     static constexpr size_t kNoRay = size_t(-1);
     struct Aim {
-        Quaternion rot;
+        Vector3 right;   // the wheel's axle
         float length = 0;
         GroundQuery query;
         size_t ray = kNoRay;
     };
     std::vector<Aim> aims;
     RayBundle rays;
+    MovingLeaves moving;
     unsigned long long grouped_structure_ = 0;   // the world's structure version `order` was made at
     uint64_t grouped_revision_ = 0;
 
@@ -348,8 +349,10 @@ struct WheelStep {
         contacts.clear();
         aims.assign(to - from, Aim{});
         rays.clear();
-        for (size_t i = from; i < to; ++i) aim(st, contacts.emplace_back(), *order[i].second, body, rb, aims[i - from]);
-        if (bp) rays.cast(*st.broadphase, bp->wheel_ground, kGroundMargin);
+        const Frame frame = frame_of(body);
+        for (size_t i = from; i < to; ++i)
+            aim(st, contacts.emplace_back(), *order[i].second, body, rb, frame, aims[i - from]);
+        if (bp) rays.cast(*st.broadphase, bp->wheel_ground, moving, kGroundMargin);
         else if (rays.size()) rays.cast(*st.broadphase);
         for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
         if (simulated && !rb->isActive()) {
@@ -432,14 +435,63 @@ struct WheelStep {
         return w.steer_forward_;
     }
 
+    // The body's transform and its axes, which most wheels share: they sit straight on it. A body at the top of
+    // its hierarchy places points by its own position, axes and scale.
+    struct Frame {
+        const Transform* at = nullptr;
+        bool root = false;
+        Vector3 right, up, forward, position, scale;
+    };
+    static Frame frame_of(const Rigidbody* body) {
+        if (!body) return {};
+        const Transform* t = body->transform();
+        const Quaternion q = t->rotation();
+        const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+        const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+        return {t,
+                !t->parent(),
+                {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)},
+                {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)},
+                {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)},
+                t->localPosition(),
+                t->localScale()};
+    }
+    static Vector3 place(const Frame& f, const Vector3& p) {
+        if (!f.root) return f.at->TransformPoint(p);
+        return f.position + f.right * (f.scale.x * p.x) + f.up * (f.scale.y * p.y) + f.forward * (f.scale.z * p.z);
+    }
+
+    // The wheel's top in its parent's space, as TransformPoint hands it up: kept while its local pose and
+    // centre stand.
+    static Vector3 top_on_parent(WheelCollider& w, const Transform& t) {
+        WheelCollider::Mount& m = w.mount_;
+        if (!m.known || m.version != t.version() || !same_components(m.center, w.center)) {
+            m = {true, t.version(), w.center,
+                 t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), w.center)};
+        }
+        return m.point;
+    }
+
     // A wheel's suspension axis and its ray; no ray when the wheel has no length to reach with.
-    void aim(PhysicsState& st, Contact& c, WheelCollider& w, Rigidbody* body, btRigidBody* rb, Aim& a) {
+    void aim(PhysicsState& st, Contact& c, WheelCollider& w, Rigidbody* body, btRigidBody* rb, const Frame& frame,
+             Aim& a) {
         c.wheel = &w;
         const Transform* t = w.transform();
-        a.rot = t->rotation();
-        c.up = a.rot * Vector3::up();
-        c.top = t->TransformPoint(w.center);
-        c.forward = a.rot * steered_forward(w);
+        const Vector3 steer = steered_forward(w);
+        const Quaternion local = t->localRotation();
+        if (frame.at && t->parent() == frame.at && local.x == 0 && local.y == 0 && local.z == 0) {
+            // Straight on the body: its axes are the wheel's.
+            a.right = frame.right;
+            c.up = frame.up;
+            c.top = place(frame, top_on_parent(w, *t));
+            c.forward = frame.right * steer.x + frame.up * steer.y + frame.forward * steer.z;
+        } else {
+            const Quaternion rot = t->rotation();
+            a.right = rot * Vector3::right();
+            c.up = rot * Vector3::up();
+            c.top = t->TransformPoint(w.center);
+            c.forward = rot * steer;
+        }
         const float travel = std::max(0.0f, w.suspensionDistance);
         const float radius = std::max(0.0f, w.radius);
         c.extension = travel;
@@ -480,7 +532,7 @@ struct WheelStep {
         }
         btVector3 f = to_bt(c.forward);
         f -= c.normal * c.normal.dot(f);
-        if (f.length2() < 1e-8f) f = to_bt(a.rot * Vector3::right()).cross(c.normal);
+        if (f.length2() < 1e-8f) f = to_bt(a.right).cross(c.normal);
         c.along = f.normalized();
         c.side = c.normal.cross(c.along);
     }

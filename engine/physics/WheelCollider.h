@@ -93,6 +93,14 @@ private:
         Quaternion rot{};
     };
     mutable Pose pose_;
+    // The top of the suspension in the parent's space, and the local pose and centre it came from.
+    struct Mount {
+        bool known = false;
+        unsigned long long version = 0;   // the transform's local version
+        Vector3 center{};
+        Vector3 point{};
+    };
+    Mount mount_;
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 // Rays walked down the broadphase together meet the same leaves, in the same order, as each ray on its own.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,8 +41,9 @@ struct Segment {
 // How many candidates one ray straight down from `top` to y = -0.5 meets, the fixed set's taken from `near`.
 size_t cast_down(const WatchedBroadphase& bp, FixedLeaves& near, const btVector3& top) {
     RayBundle rays;
+    MovingLeaves moving;
     rays.add(top, {top.x(), -0.5f, top.z()});
-    rays.cast(bp, near, 0.5f);
+    rays.cast(bp, near, moving, 0.5f);
     return rays.candidates(0).size();
 }
 
@@ -130,8 +132,16 @@ TEST_F(RayBundleTest, LeavesKeptNearTheRaysGiveTheFullWalksCandidates) {
     // One car stands still beside the crowd while a crate lands under it and is put to sleep there.
     cars[0] = {btVector3(32, 1, 32), btVector3(0, 0, 0), {}};
     Rigidbody* crate = body(box("Crate", {32, 4, 32}, {3, 0.6f, 4}), 20);
+    // Another stands where crates keep dropping onto a pile under its rays: several moving leaves on one ray.
+    cars[1] = {btVector3(-32, 1, -32), btVector3(0, 0, 0), {}};
+    // A long plank, wider than the stretch of moving leaves a look scans, tumbles through the crowd.
+    body(box("Plank", {0, 9, 0}, {30, 0.3f, 0.8f}), 40)->set_angularVelocity({0, 1, 0.3f});
     const btVector3 corners[4] = {{0.8f, 0, 1.4f}, {-0.8f, 0, 1.4f}, {0.8f, 0, -1.4f}, {-0.8f, 0, -1.4f}};
-    size_t kept = 0, met = 0, casts = 0;
+    MovingLeaves moving;
+    size_t kept = 0, met = 0, casts = 0, moving_twice = 0;
+    auto moves = [](const btCollisionObject* o) {
+        return static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->stage != btDbvtBroadphase::STAGECOUNT;
+    };
     const int fixed_at_start = bp.m_sets[1].m_leaves;
     int fixed_most = fixed_at_start, crate_fixed = 0;
     for (int step = 0; step < 200; ++step) {
@@ -140,6 +150,8 @@ TEST_F(RayBundleTest, LeavesKeptNearTheRaysGiveTheFullWalksCandidates) {
             bodies.pop_back();
         }
         if (step == 60) crate->Sleep();   // landed by now
+        if (step % 3 == 0 && step < 150)
+            body(box("Dropped", {Random::Range(-33.2f, -30.8f), 2.5f, Random::Range(-33.6f, -30.4f)}, {0.7f, 0.4f, 0.7f}), 5);
         if (step % 40 == 20)
             for (size_t i = 0; i < bodies.size(); i += 7) bodies[i]->set_velocity({0, 4, 0});
         steps(1);
@@ -155,13 +167,14 @@ TEST_F(RayBundleTest, LeavesKeptNearTheRaysGiveTheFullWalksCandidates) {
                 full.add(from, from - btVector3(0, 1.5f, 0));
             }
             const FixedLeaves before = car.near;
-            near.cast(bp, car.near, 0.5f);
+            near.cast(bp, car.near, moving, 0.5f);
             full.cast(bp);
             ++casts;
             kept += before.version == car.near.version && before.lo == car.near.lo && before.hi == car.near.hi;
             for (size_t r = 0; r < 4; ++r) {
                 EXPECT_EQ(near.candidates(r), full.candidates(r)) << "step " << step << " ray " << r;
                 met += full.candidates(r).size();
+                moving_twice += std::count_if(full.candidates(r).begin(), full.candidates(r).end(), moves) >= 2;
             }
         }
     }
@@ -169,6 +182,7 @@ TEST_F(RayBundleTest, LeavesKeptNearTheRaysGiveTheFullWalksCandidates) {
     EXPECT_GT(fixed_most, fixed_at_start);   // bodies came to rest among the fixed leaves
     EXPECT_GT(kept, casts / 3);              // and most casts still used the leaves they had
     EXPECT_GT(met, casts * 4);               // the rays meet several leaves each: orders can be told apart
+    EXPECT_GT(moving_twice, 20u);            // moving ones among them too
 }
 
 // In a quiet world nothing else moves the fixed set: a resting crate under still rays, then destroyed, must leave

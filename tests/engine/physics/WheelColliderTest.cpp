@@ -500,4 +500,34 @@ TEST_F(WheelTest, TheSameDriveGivesTheSameResult) {
     EXPECT_EQ(a.second, b.second);
 }
 
+// Wheels straight on the body take its axes; wheels one object further down work theirs out through the
+// hierarchy. Both must drive alike, also after a wheel is moved on the car.
+TEST_F(WheelTest, WheelsOnTheBodyDriveAsWheelsBelowAHolder) {
+    auto drive = [](bool holder) {
+        World::reset();
+        ground();
+        Car c = car({0, 1, 0}, Quaternion::Euler(0, 30, 0));
+        if (holder) {
+            GameObject* axles = GameObject::Create("Axles", c.body->transform());
+            axles->transform()->set_localPosition({0, 0, 0});
+            for (auto* w : c.wheels) w->transform()->SetParent(axles->transform());
+        }
+        steps(50);
+        c.drive(400);
+        c.steer(15);
+        steps(60);
+        for (int i : {2, 3}) {
+            Transform* t = c.wheels[size_t(i)]->transform();
+            t->set_localPosition(t->localPosition() + Vector3{0, -0.1f, 0});
+        }
+        steps(60);
+        return std::pair{c.body->position(), c.body->transform()->rotation()};
+    };
+    auto [on_body, on_body_rot] = drive(false);
+    auto [below, below_rot] = drive(true);
+    EXPECT_GT((on_body - Vector3{0, 1, 0}).magnitude(), 2.0f);
+    EXPECT_LT((on_body - below).magnitude(), 1e-3f);
+    EXPECT_LT(Quaternion::Angle(on_body_rot, below_rot), 0.05f);
+}
+
 } // namespace physics_test
