@@ -375,6 +375,8 @@ struct WheelStep {
         for (Contact& c : contacts) prepare(c, rb, simulated, dt);
         if (simulated) {
             Motion m{rb->getLinearVelocity(), rb->getAngularVelocity()};
+            for (Contact& c : contacts)
+                if (c.grounded) start(c, m);
             for (int pass = 0; pass < kSolverPasses; ++pass) {
                 bool settled = true;
                 for (Contact& c : contacts)
@@ -734,8 +736,21 @@ struct WheelStep {
         return settled;
     }
 
+    // A tyre rolling on as it did starts from the impulses it last needed, so that the passes mostly confirm them.
+    static void start(Contact& c, Motion& m) {
+        const WheelCollider& w = *c.wheel;
+        c.pushed = std::clamp(w.pushed_, -c.long_limit, c.long_limit);
+        c.braked = std::clamp(w.braked_, -c.brake_limit, c.brake_limit);
+        c.slid = c.ks > 0 ? std::clamp(w.slid_, -c.side_limit, c.side_limit) : 0.0f;
+        if (c.pushed != 0) give(c, m, c.pushed, c.along, c.move_along, c.spin_along);
+        if (c.slid != 0) give(c, m, c.slid, c.side, c.move_side, c.spin_side);
+    }
+
     static void finish(Contact& c, float dt) {
         WheelCollider& w = *c.wheel;
+        w.pushed_ = c.pushed;
+        w.braked_ = c.braked;
+        w.slid_ = c.slid;
         float omega = c.omega - c.radius / c.inertia * c.pushed + c.braked / c.inertia;
         if (!std::isfinite(omega)) omega = 0;
         w.omega_ = omega;
@@ -802,6 +817,7 @@ void WheelCollider::OnDisable() {
     grounded_ = false;
     ground_ = nullptr;
     hit_ = {};
+    pushed_ = braked_ = slid_ = 0;
 }
 
 float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }

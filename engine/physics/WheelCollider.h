@@ -67,6 +67,8 @@ private:
     float spin_ = 0;             // rolled angle, degrees in [0, 360)
     float extension_ = -1;       // suspension travel below the top; < 0 until the first step
     float sprung_mass_ = 0;
+    // The tyre's impulses in the last step (along, brake, across): the next step's solve starts from them.
+    float pushed_ = 0, braked_ = 0, slid_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
     Ref<Collider> ground_;
