@@ -71,8 +71,16 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
 void Transform::compute_position() const {
-    world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
+    // Under unit scales all the way up, the parent's kept pose places the point without a walk up the chain: deep
+    // hierarchies (skeletons) are placed bone by bone every frame.
+    if (parent_ && parent_->unit_scales()) world_position_ = parent_->position() + parent_->rotation() * local_position_;
+    else world_position_ = parent_ ? parent_->TransformPoint(local_position_) : local_position_;
     stale_parts_ &= ~kPosition;
+}
+
+bool Transform::unit_scales() const {
+    lossyScale();
+    return unit_scales_;
 }
 
 void Transform::compute_rotation() const {
@@ -84,6 +92,8 @@ Vector3 Transform::lossyScale() const {
     seen();
     if (stale_parts_ & kScale) {
         world_scale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), local_scale_) : local_scale_;
+        unit_scales_ = local_scale_.x == 1 && local_scale_.y == 1 && local_scale_.z == 1 &&
+                       (!parent_ || parent_->unit_scales_);
         stale_parts_ &= ~kScale;
     }
     return world_scale_;

@@ -96,12 +96,15 @@ private:
     // above is enough.
     void seen() const;
     void compute_position() const;
+    // This transform and every ancestor at scale one: its world matrix is a rotation and a move.
+    bool unit_scales() const;
     void compute_rotation() const;
     // The cached world matrix, brought up to date first; parents hand theirs down without a copy.
     const Matrix4x4& world_matrix() const;
 
     // The world pose, kept until this transform or an ancestor changes. Each part is computed as the uncached
-    // formulas would, so a cached read is bit for bit a fresh one.
+    // formulas would, so a cached read is bit for bit a fresh one; a position under unit scales is placed from the
+    // parent's kept pose instead, which differs from the walk up only by rounding.
     enum : unsigned char { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8, kAll = 15 };
     // First, beside the flags below: a reader that only checks whether anything moved touches one cache line.
     unsigned long long world_version_ = 0;
@@ -111,6 +114,7 @@ private:
     mutable Vector3 world_position_{};
     mutable Quaternion world_rotation_ = Quaternion::identity();
     mutable Vector3 world_scale_{1, 1, 1};
+    mutable bool unit_scales_ = true;   // kept with world_scale_
     mutable Matrix4x4 world_matrix_{};
 
     Vector3 local_position_{};

@@ -100,14 +100,14 @@ void MovingLeaves::update(const WatchedBroadphase& broadphase) {
     reach = 0;
     // Ranked in the walk's order: the second child first.
     uint32_t rank = 0;
-    std::vector<const btDbvtNode*> stack;
-    if (broadphase.m_sets[0].m_root) stack.push_back(broadphase.m_sets[0].m_root);
-    while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
+    stack_.clear();
+    if (broadphase.m_sets[0].m_root) stack_.push_back(broadphase.m_sets[0].m_root);
+    while (!stack_.empty()) {
+        const btDbvtNode* node = stack_.back();
+        stack_.pop_back();
         if (node->isinternal()) {
-            stack.push_back(node->childs[0]);
-            stack.push_back(node->childs[1]);
+            stack_.push_back(node->childs[0]);
+            stack_.push_back(node->childs[1]);
             continue;
         }
         const btScalar lo = node->volume.Mins().x(), width = node->volume.Maxs().x() - lo;
@@ -119,7 +119,36 @@ void MovingLeaves::update(const WatchedBroadphase& broadphase) {
         by_x.push_back({lo, rank++, node});
         reach = std::max(reach, width);
     }
-    std::stable_sort(by_x.begin(), by_x.end(), [](const Leaf& a, const Leaf& b) { return a.lo_x < b.lo_x; });
+    std::sort(by_x.begin(), by_x.end(),
+              [](const Leaf& a, const Leaf& b) { return a.lo_x < b.lo_x || (a.lo_x == b.lo_x && a.rank < b.rank); });
+}
+
+namespace {
+bool meets(const btDbvtVolume& v, const btVector3& lo, const btVector3& hi) {
+    return v.Mins().x() <= hi.x() && v.Maxs().x() >= lo.x() && v.Mins().y() <= hi.y() && v.Maxs().y() >= lo.y() &&
+           v.Mins().z() <= hi.z() && v.Maxs().z() >= lo.z();
+}
+} // namespace
+
+// A leaf that meets the box lies in the stretch whose least x is within the widest leaf's width of it.
+template <class Visit>
+static void each_near(const MovingLeaves& m, const btVector3& lo, const btVector3& hi, const Visit& visit) {
+    const float first = lo.x() - m.reach - kRoundingReach;
+    auto at = std::lower_bound(m.by_x.begin(), m.by_x.end(), first,
+                               [](const MovingLeaves::Leaf& l, float x) { return l.lo_x < x; });
+    for (; at != m.by_x.end() && at->lo_x <= hi.x(); ++at)
+        if (meets(at->node->volume, lo, hi) && !visit(*at)) return;
+    for (const MovingLeaves::Leaf& l : m.wide)
+        if (meets(l.node->volume, lo, hi) && !visit(l)) return;
+}
+
+bool MovingLeaves::within(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* except) const {
+    bool found = false;
+    each_near(*this, lo, hi, [&](const Leaf& l) {
+        found = l.node->data != except;
+        return !found;
+    });
+    return found;
 }
 
 void RayBundle::cast(const WatchedBroadphase& broadphase, FixedLeaves& near, MovingLeaves& moving, btScalar margin) {
@@ -196,8 +225,7 @@ bool RayBundle::from_near(const FixedLeaves& near) {
     return true;
 }
 
-// A leaf a ray passes meets the box around every ray, and so lies in the stretch of leaves whose least x is within
-// the widest leaf's width of that box.
+// A leaf a ray passes meets the box around every ray.
 void RayBundle::from_moving(const MovingLeaves& moving) {
     passed_.clear();
     const uint32_t all = rays_.size() == 32 ? ~0u : (1u << rays_.size()) - 1;
@@ -208,26 +236,19 @@ void RayBundle::from_moving(const MovingLeaves& moving) {
 #if defined(__SSE2__)
     const QuadTerms quad = terms(0);
 #endif
-    auto test_leaf = [&](const MovingLeaves::Leaf& l) {
-        const btDbvtVolume& v = l.node->volume;
-        if (!(v.Mins().x() <= hi.x() && v.Maxs().x() >= lo.x() && v.Mins().y() <= hi.y() && v.Maxs().y() >= lo.y() &&
-              v.Mins().z() <= hi.z() && v.Maxs().z() >= lo.z()))
-            return;
+    each_near(moving, lo, hi, [&](const MovingLeaves::Leaf& l) {
 #if defined(__SSE2__)
         const uint32_t rays = rays_.size() <= 4 ? test_quad(quad, *l.node, 0) : test_rays(*l.node, 0, rays_.size(), all);
 #else
         const uint32_t rays = test_rays(*l.node, 0, rays_.size(), all);
 #endif
-        if (!rays) return;
-        shared = shared || (seen & rays);
-        seen |= rays;
-        passed_.push_back({l.rank, l.node, rays});
-    };
-    const float first = lo.x() - moving.reach - kRoundingReach;
-    auto at = std::lower_bound(moving.by_x.begin(), moving.by_x.end(), first,
-                               [](const MovingLeaves::Leaf& l, float x) { return l.lo_x < x; });
-    for (; at != moving.by_x.end() && at->lo_x <= hi.x(); ++at) test_leaf(*at);
-    for (const MovingLeaves::Leaf& l : moving.wide) test_leaf(l);
+        if (rays) {
+            shared = shared || (seen & rays);
+            seen |= rays;
+            passed_.push_back({l.rank, l.node, rays});
+        }
+        return true;
+    });
     hand_out(shared);
 }
 

@@ -47,6 +47,11 @@ struct MovingLeaves {
 
     // Made again unless made from `broadphase` as it stands.
     void update(const WatchedBroadphase& broadphase);
+    // True when a leaf other than `except`'s has a box that meets [lo, hi].
+    bool within(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* except) const;
+
+private:
+    std::vector<const btDbvtNode*> stack_;
 };
 
 class RayBundle {

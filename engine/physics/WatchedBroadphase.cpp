@@ -38,27 +38,6 @@ bool WatchedBroadphase::fixedChangedWithin(uint64_t version, const btVector3& lo
     return false;
 }
 
-bool WatchedBroadphase::movingWithin(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* except) const {
-    if (!m_sets[0].m_root) return false;
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    const btDbvtNode* stack[64];
-    int n = 0;
-    stack[n++] = m_sets[0].m_root;
-    while (n > 0) {
-        const btDbvtNode* node = stack[--n];
-        if (!Intersect(node->volume, box)) continue;
-        if (node->isleaf()) {
-            if (node->data != except) return true;
-        } else if (n + 2 > int(std::size(stack))) {
-            return true;   // deeper than any balanced tree of this size: say yes rather than look further
-        } else {
-            stack[n++] = node->childs[0];
-            stack[n++] = node->childs[1];
-        }
-    }
-    return false;
-}
-
 btBroadphaseProxy* WatchedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                                   btDispatcher* dispatcher) {

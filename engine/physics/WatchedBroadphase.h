@@ -19,8 +19,6 @@ public:
     uint64_t fixedVersion() const { return fixed_version_; }
     // True when a change after `version` may have met the box [lo, hi] (or is no longer kept to tell).
     bool fixedChangedWithin(uint64_t version, const btVector3& lo, const btVector3& hi) const;
-    // True when a leaf of the moving set other than `except` has a box that meets [lo, hi].
-    bool movingWithin(const btVector3& lo, const btVector3& hi, const btBroadphaseProxy* except) const;
     // Moves with every change of the moving set: a leaf made, destroyed or moved, or its tree reshaped.
     uint64_t movingVersion() const { return moving_version_; }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsState.h"
@@ -271,7 +272,14 @@ struct WheelStep {
     };
 
     // Scratch kept between steps.
-    std::vector<std::pair<size_t, WheelCollider*>> order;
+    // A wheel, its body's index in `bodies`, and its object and transform (fixed for its life).
+    struct Entry {
+        size_t body;
+        WheelCollider* wheel;
+        const Transform* transform;
+        const GameObject* object;
+    };
+    std::vector<Entry> order;
     std::vector<Rigidbody*> bodies;
     std::vector<Contact> contacts;
     std::vector<std::array<float, 2>> spots;
@@ -309,10 +317,14 @@ struct WheelStep {
         size_t fetched = 0;
         for (size_t s = 0; s < order.size();) {
             size_t e = s;
-            while (e < order.size() && order[e].first == order[s].first) ++e;
-            for (; fetched < order.size() && fetched < e + kAhead; ++fetched)
-                prefetch_lines(order[fetched].second->transform(), sizeof(Transform));
-            solve(st, bodies[order[s].first], s, e);
+            while (e < order.size() && order[e].body == order[s].body) ++e;
+            for (; fetched < order.size() && fetched < e + kAhead; ++fetched) {
+                const Entry& f = order[fetched];
+                prefetch_lines(f.transform, sizeof(Transform));
+                prefetch_lines(f.wheel, sizeof(WheelCollider));
+                __builtin_prefetch(&f.object->layer);
+            }
+            solve(st, bodies[order[s].body], s, e);
             s = e;
         }
     }
@@ -331,9 +343,9 @@ struct WheelStep {
                            ? bodies.size() - 1
                            : size_t(std::find(bodies.begin(), bodies.end(), b) - bodies.begin());
             if (i == bodies.size()) bodies.push_back(b);
-            order.push_back({i, w});
+            order.push_back({i, w, w->transform(), w->gameObject()});
         }
-        auto by_body = [](const auto& a, const auto& b) { return a.first < b.first; };
+        auto by_body = [](const Entry& a, const Entry& b) { return a.body < b.body; };
         if (!std::is_sorted(order.begin(), order.end(), by_body)) std::stable_sort(order.begin(), order.end(), by_body);
     }
 
@@ -351,7 +363,7 @@ struct WheelStep {
         rays.clear();
         const Frame frame = frame_of(body);
         for (size_t i = from; i < to; ++i)
-            aim(st, contacts.emplace_back(), *order[i].second, body, rb, frame, aims[i - from]);
+            aim(st, contacts.emplace_back(), order[i], body, rb, frame, aims[i - from]);
         if (bp) rays.cast(*st.broadphase, bp->wheel_ground, moving, kGroundMargin);
         else if (rays.size()) rays.cast(*st.broadphase);
         for (size_t i = 0; i < contacts.size(); ++i) land(contacts[i], aims[i]);
@@ -389,9 +401,10 @@ struct WheelStep {
         for (Contact& c : contacts) finish(c, dt);
     }
 
-    static WheelCollider::Look look_of(const PhysicsState& st, const WheelCollider& w) {
-        return {w.transform()->worldVersion(), st.layer_collides[w.gameObject()->layer & 31], w.radius,
-                w.suspensionDistance, w.forceAppPointDistance, w.center};
+    static WheelCollider::Look look_of(const PhysicsState& st, const Entry& e) {
+        const WheelCollider& w = *e.wheel;
+        return {e.transform->worldVersion(), st.layer_collides[e.object->layer & 31], w.radius, w.suspensionDistance,
+                w.forceAppPointDistance, w.center};
     }
     static bool same(const WheelCollider::Look& a, const WheelCollider::Look& b) {
         return a.pose == b.pose && a.mask == b.mask && a.radius == b.radius && a.travel == b.travel &&
@@ -402,8 +415,8 @@ struct WheelStep {
     void rest(const PhysicsState& st, BodyProxy& bp, size_t from, size_t to) {
         if (!rays.size()) return;
         for (size_t i = from; i < to; ++i) {
-            WheelCollider& w = *order[i].second;
-            w.look_ = look_of(st, w);
+            WheelCollider& w = *order[i].wheel;
+            w.look_ = look_of(st, order[i]);
             bp.resting_wheels.push_back(&w);
         }
         const btVector3 reach(kLookReach, kLookReach, kLookReach);
@@ -413,17 +426,18 @@ struct WheelStep {
 
     // True while that look stands: the same wheels, none moved or changed, no motor stirring, and nothing in the
     // broadphase changed near their rays (a resting thing gained or lost there, or a moving one come close).
-    bool still_resting(const PhysicsState& st, BodyProxy& bp, size_t from, size_t to) const {
+    bool still_resting(const PhysicsState& st, BodyProxy& bp, size_t from, size_t to) {
         const std::vector<WheelCollider*>& kept = bp.resting_wheels;
         if (kept.empty() || kept.size() != to - from) return false;
         for (size_t i = from; i < to; ++i) {
-            const WheelCollider& w = *order[i].second;
+            const WheelCollider& w = *order[i].wheel;
             if (kept[i - from] != &w || std::abs(w.motorTorque) > std::abs(w.brakeTorque) ||
-                !same(w.look_, look_of(st, w)))
+                !same(w.look_, look_of(st, order[i])))
                 return false;
         }
-        return bp.wheel_ground.current(*st.broadphase) &&
-               !st.broadphase->movingWithin(bp.resting_lo, bp.resting_hi, bp.rb->getBroadphaseHandle());
+        if (!bp.wheel_ground.current(*st.broadphase)) return false;
+        moving.update(*st.broadphase);
+        return !moving.within(bp.resting_lo, bp.resting_hi, bp.rb->getBroadphaseHandle());
     }
 
     // The wheel's rolling direction turned by its steer angle, worked out again only when the angle changes.
@@ -437,12 +451,11 @@ struct WheelStep {
         return w.steer_forward_;
     }
 
-    // The body's transform and its axes, which most wheels share: they sit straight on it. A body at the top of
-    // its hierarchy places points by its own position, axes and scale.
+    // The body's transform, its axes and its world matrix, which most wheels share: they sit straight on it.
     struct Frame {
         const Transform* at = nullptr;
-        bool root = false;
-        Vector3 right, up, forward, position, scale;
+        Vector3 right, up, forward;
+        Matrix4x4 world;
     };
     static Frame frame_of(const Rigidbody* body) {
         if (!body) return {};
@@ -451,16 +464,10 @@ struct WheelStep {
         const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
         const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
         return {t,
-                !t->parent(),
                 {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)},
                 {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)},
                 {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)},
-                t->localPosition(),
-                t->localScale()};
-    }
-    static Vector3 place(const Frame& f, const Vector3& p) {
-        if (!f.root) return f.at->TransformPoint(p);
-        return f.position + f.right * (f.scale.x * p.x) + f.up * (f.scale.y * p.y) + f.forward * (f.scale.z * p.z);
+                t->localToWorldMatrix()};
     }
 
     // The wheel's top in its parent's space, as TransformPoint hands it up: kept while its local pose and
@@ -475,17 +482,18 @@ struct WheelStep {
     }
 
     // A wheel's suspension axis and its ray; no ray when the wheel has no length to reach with.
-    void aim(PhysicsState& st, Contact& c, WheelCollider& w, Rigidbody* body, btRigidBody* rb, const Frame& frame,
+    void aim(PhysicsState& st, Contact& c, const Entry& e, Rigidbody* body, btRigidBody* rb, const Frame& frame,
              Aim& a) {
+        WheelCollider& w = *e.wheel;
         c.wheel = &w;
-        const Transform* t = w.transform();
+        const Transform* t = e.transform;
         const Vector3 steer = steered_forward(w);
         const Quaternion local = t->localRotation();
         if (frame.at && t->parent() == frame.at && local.x == 0 && local.y == 0 && local.z == 0) {
             // Straight on the body: its axes are the wheel's.
             a.right = frame.right;
             c.up = frame.up;
-            c.top = place(frame, top_on_parent(w, *t));
+            c.top = frame.world.MultiplyPoint3x4(top_on_parent(w, *t));
             c.forward = frame.right * steer.x + frame.up * steer.y + frame.forward * steer.z;
         } else {
             const Quaternion rot = t->rotation();
@@ -502,7 +510,7 @@ struct WheelStep {
         // pushes the body out at full compression.
         a.length = travel + 2 * radius;
         if (a.length <= 0) return;
-        a.query.mask = st.layer_collides[w.gameObject()->layer & 31];
+        a.query.mask = st.layer_collides[e.object->layer & 31];
         a.query.own = rb;
         a.query.body = body;
         a.query.from = to_bt(c.top + c.up * radius);

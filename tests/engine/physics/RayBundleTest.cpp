@@ -166,6 +166,14 @@ TEST_F(RayBundleTest, LeavesKeptNearTheRaysGiveTheFullWalksCandidates) {
                 near.add(from, from - btVector3(0, 1.5f, 0));
                 full.add(from, from - btVector3(0, 1.5f, 0));
             }
+            // The moving leaves near the rays, as a look over every one of them finds them.
+            moving.update(bp);
+            const btVector3 lo = car.at - btVector3(1, 1.5f, 1.5f), hi = car.at + btVector3(1, 0, 1.5f);
+            bool near_moving = false;
+            for (int s = 0; s < btDbvtBroadphase::STAGECOUNT; ++s)
+                for (const btDbvtProxy* p = bp.m_stageRoots[s]; p; p = p->links[1])
+                    near_moving = near_moving || Intersect(p->leaf->volume, btDbvtVolume::FromMM(lo, hi));
+            EXPECT_EQ(moving.within(lo, hi, nullptr), near_moving) << "step " << step;
             const FixedLeaves before = car.near;
             near.cast(bp, car.near, moving, 0.5f);
             full.cast(bp);
