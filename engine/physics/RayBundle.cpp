@@ -60,10 +60,24 @@ size_t RayBundle::add(const btVector3& from, const btVector3& to) {
     Ray r;
     r.from = from;
     const btVector3 dir = (to - from).normalized();
+#if defined(__SSE2__)
+    // The three divisions side by side: each lane rounds as its own division would.
+    const __m128 d = _mm_set_ps(1.0f, dir.z(), dir.y(), dir.x());
+    const __m128 zero = _mm_cmpeq_ps(d, _mm_setzero_ps());
+    const __m128 inverse = _mm_or_ps(_mm_and_ps(zero, _mm_set1_ps(BT_LARGE_FLOAT)),
+                                     _mm_andnot_ps(zero, _mm_div_ps(_mm_set1_ps(1.0f), d)));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, inverse);
+    for (int i = 0; i < 3; ++i) {
+        r.inverse[i] = lanes[i];
+        r.signs[i] = r.inverse[i] < 0;
+    }
+#else
     for (int i = 0; i < 3; ++i) {
         r.inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
         r.signs[i] = r.inverse[i] < 0;
     }
+#endif
     r.lambda_max = dir.dot(to - from);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
@@ -106,6 +120,7 @@ void MovingLeaves::update(const WatchedBroadphase& broadphase) {
         const btDbvtNode* node = stack_.back();
         stack_.pop_back();
         if (node->isinternal()) {
+            __builtin_prefetch(node->childs[0]);   // taken after the second child's subtree
             stack_.push_back(node->childs[0]);
             stack_.push_back(node->childs[1]);
             continue;

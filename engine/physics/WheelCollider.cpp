@@ -264,6 +264,7 @@ struct WheelStep {
         float fall_along = 0, fall_side = 0;                      // speed gravity adds along the tyre axes this step
         float kf = 0, ks = 0;                                     // inverse masses along the tyre axes
         float lever = 0, push_mass = 0, spin_mass = 0;            // the grip solve's fixed terms this step
+        float per_push = 0, per_slide = 0;                        // 1 / push_mass, 1 / ks: a division less a pass
         // How the body's turn moves the contact along each tyre axis, and the body's change of motion, moving and
         // turning, for a unit impulse along it.
         btVector3 turn_along, turn_side, move_along, move_side, spin_along, spin_side;
@@ -640,11 +641,12 @@ struct WheelStep {
         const WheelCollider& w = *c.wheel;
         c.radius = std::max(w.radius, 0.01f);
         c.inertia = std::max(0.5f * w.mass * c.radius * c.radius, 1e-4f);
+        c.spin_mass = 1.0f / c.inertia;
         float omega = std::isfinite(w.omega_) ? w.omega_ : 0.0f;
-        omega += w.motorTorque * dt / c.inertia;
-        omega /= 1 + std::max(0.0f, w.wheelDampingRate) * dt / c.inertia;
+        omega += w.motorTorque * dt * c.spin_mass;
+        omega /= 1 + std::max(0.0f, w.wheelDampingRate) * dt * c.spin_mass;
         c.brake_limit = std::abs(w.brakeTorque) * dt;
-        const float braked = toward_zero(omega, c.brake_limit / c.inertia);
+        const float braked = toward_zero(omega, c.brake_limit * c.spin_mass);
         if (!c.grounded || !simulated) {
             c.omega = braked;
             if (c.grounded) measure_slip(c, rb, braked);
@@ -665,9 +667,10 @@ struct WheelStep {
         const btVector3 r = c.at - rb->getCenterOfMassPosition();
         c.kf = respond(*rb, r, c.along, c.turn_along, c.move_along, c.spin_along) + inverse_mass(g, c.at, c.along);
         c.ks = respond(*rb, r, c.side, c.turn_side, c.move_side, c.spin_side) + inverse_mass(g, c.at, c.side);
-        c.lever = c.radius / c.inertia;
+        c.lever = c.radius * c.spin_mass;
         c.push_mass = c.kf + c.radius * c.lever;
-        c.spin_mass = 1.0f / c.inertia;
+        c.per_push = 1.0f / c.push_mass;
+        c.per_slide = c.ks > 0 ? 1.0f / c.ks : 0.0f;
     }
 
     // The body's answer to an impulse along `axis` at `r` from its centre of mass, as btRigidBody::applyImpulse
@@ -727,7 +730,10 @@ struct WheelStep {
         const float g[2] = {u - c.radius * c.omega, c.omega};
         const float lo[2] = {-c.long_limit, -c.brake_limit};
         const float hi[2] = {c.long_limit, c.brake_limit};
-        std::array<float, 2> x = box_minimum(A, g, lo, hi);
+        // No brake on (most tyres): the push alone is free, and its minimum is the clamped stationary point.
+        const std::array<float, 2> x = c.brake_limit == 0
+                                           ? std::array<float, 2>{std::clamp(-g[0] * c.per_push, lo[0], hi[0]), lo[1]}
+                                           : box_minimum(A, g, lo, hi);
         float push = x[0] - c.pushed;
         bool settled = std::abs(push) <= kSettledShare * c.long_limit &&
                        std::abs(x[1] - c.braked) <= kSettledShare * c.brake_limit;
@@ -737,7 +743,7 @@ struct WheelStep {
 
         if (c.ks <= 0) return settled;
         float v = speed_along(c, m, c.side, c.turn_side) + c.fall_side;
-        float slid = std::clamp(c.slid - v / c.ks, -c.side_limit, c.side_limit);
+        float slid = std::clamp(c.slid - v * c.per_slide, -c.side_limit, c.side_limit);
         settled = settled && std::abs(slid - c.slid) <= kSettledShare * c.side_limit;
         if (slid != c.slid) give(c, m, slid - c.slid, c.side, c.move_side, c.spin_side);
         c.slid = slid;
@@ -759,7 +765,7 @@ struct WheelStep {
         w.pushed_ = c.pushed;
         w.braked_ = c.braked;
         w.slid_ = c.slid;
-        float omega = c.omega - c.radius / c.inertia * c.pushed + c.braked / c.inertia;
+        float omega = c.omega - c.lever * c.pushed + c.braked * c.spin_mass;
         if (!std::isfinite(omega)) omega = 0;
         w.omega_ = omega;
         float spin = std::fmod(w.spin_ + omega * dt * Mathf::Rad2Deg, 360.0f);
