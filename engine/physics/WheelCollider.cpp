@@ -281,6 +281,16 @@ struct WheelStep {
         const GameObject* object;
     };
     std::vector<Entry> order;
+    // Each body's stretch of `order`, and where its records were when grouped: never read, only asked for ahead
+    // (asking for memory since freed is harmless).
+    struct Run {
+        size_t from, to;
+        const void* body_proxy;   // the body's pointer to its proxy
+        const void* proxy;
+        const void* rb;
+        const void* transform;
+    };
+    std::vector<Run> runs;
     std::vector<Rigidbody*> bodies;
     std::vector<Contact> contacts;
     std::vector<std::array<float, 2>> spots;
@@ -301,7 +311,9 @@ struct WheelStep {
     // The wheels, their objects and transforms are cold by the time the step comes round, and each is reached
     // through the one before: they are asked for ahead of their turn.
     static constexpr size_t kAhead = 8;
+    static constexpr size_t kBodiesAhead = 3;
     static void prefetch_lines(const void* p, size_t bytes) {
+        if (!p) return;
         for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
     }
 
@@ -316,17 +328,23 @@ struct WheelStep {
             grouped_revision_ = revision;
         }
         size_t fetched = 0;
-        for (size_t s = 0; s < order.size();) {
-            size_t e = s;
-            while (e < order.size() && order[e].body == order[s].body) ++e;
-            for (; fetched < order.size() && fetched < e + kAhead; ++fetched) {
+        for (size_t g = 0; g < runs.size(); ++g) {
+            if (g + kBodiesAhead < runs.size()) {
+                // Only asked for ahead: the step itself reaches them through the body, as they are now.
+                const Run& next = runs[g + kBodiesAhead];
+                prefetch_lines(next.body_proxy, sizeof(void*));
+                prefetch_lines(next.proxy, sizeof(BodyProxy));
+                prefetch_lines(next.rb, sizeof(btRigidBody));
+                prefetch_lines(next.transform, sizeof(Transform));
+            }
+            const Run& r = runs[g];
+            for (; fetched < order.size() && fetched < r.to + kAhead; ++fetched) {
                 const Entry& f = order[fetched];
                 prefetch_lines(f.transform, sizeof(Transform));
                 prefetch_lines(f.wheel, sizeof(WheelCollider));
                 __builtin_prefetch(&f.object->layer);
             }
-            solve(st, bodies[order[s].body], s, e);
-            s = e;
+            solve(st, bodies[order[r.from].body], r.from, r.to);
         }
     }
 
@@ -348,6 +366,16 @@ struct WheelStep {
         }
         auto by_body = [](const Entry& a, const Entry& b) { return a.body < b.body; };
         if (!std::is_sorted(order.begin(), order.end(), by_body)) std::stable_sort(order.begin(), order.end(), by_body);
+        runs.clear();
+        for (size_t s = 0; s < order.size();) {
+            size_t e = s;
+            while (e < order.size() && order[e].body == order[s].body) ++e;
+            Rigidbody* b = bodies[order[s].body];
+            BodyProxy* bp = b ? PhysicsAccess::proxy(*b) : nullptr;
+            runs.push_back({s, e, b ? &PhysicsAccess::proxy(*b) : nullptr, bp, bp ? bp->rb.get() : nullptr,
+                            b ? b->transform() : nullptr});
+            s = e;
+        }
     }
 
     void solve(PhysicsState& st, Rigidbody* body, size_t from, size_t to) {
