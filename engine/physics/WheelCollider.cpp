@@ -48,6 +48,8 @@ constexpr int kSolverPasses = 6;
 // A pass that moves no tyre's impulses by more than this share of their bounds ends the solve early: what the
 // passes left would add is far below anything the car can feel.
 constexpr float kSettledShare = 1e-5f;
+// A pass that changes the body's speed (m/s) and turn (rad/s) by no more than this leaves it as it will stay.
+constexpr float kSettledSpeed = 1e-5f;
 // The resting things near a body's wheels are gathered this far around their rays: a car at speed crosses it in a
 // few steps, and a wider one holds more leaves to test each step.
 constexpr float kGroundMargin = 1.0f;
@@ -419,10 +421,16 @@ struct WheelStep {
             for (Contact& c : contacts)
                 if (c.grounded) start(c, m);
             for (int pass = 0; pass < kSolverPasses; ++pass) {
-                bool settled = true;
+                const Motion before = m;
+                bool along = true, across = true;
                 for (Contact& c : contacts)
-                    if (c.grounded) settled &= grip(c, m);
-                if (settled) break;
+                    if (c.grounded) along &= grip(c, m, across);
+                // The two tyres of an axle push the car sideways almost alike, so the passes trade their shares
+                // back and forth long after the car's motion has settled: that motion is what the sideways grip
+                // decides.
+                if (along && (across || ((m.v - before.v).length2() <= kSettledSpeed * kSettledSpeed &&
+                                         (m.w - before.w).length2() <= kSettledSpeed * kSettledSpeed)))
+                    break;
             }
             rb->setLinearVelocity(m.v);
             rb->setAngularVelocity(m.w);
@@ -750,8 +758,9 @@ struct WheelStep {
 
     // The tyre against the ground: along the rolling direction the wheel's spin, its brake and the body
     // are solved together (the push never reverses the slip, the brake never reverses the spin); across it
-    // the slide is stopped as far as the sideways grip allows. True when this pass barely changed the impulses.
-    static bool grip(Contact& c, Motion& m) {
+    // the slide is stopped as far as the sideways grip allows. True when this pass barely changed the impulses
+    // along; `across` is cleared when it changed the sideways one more than that.
+    static bool grip(Contact& c, Motion& m, bool& across) {
         const float a = c.lever;
         const float u = speed_along(c, m, c.along, c.turn_along) + c.fall_along - c.kf * c.pushed;
         const float A[2][2] = {{c.push_mass, -a}, {-a, c.spin_mass}};
@@ -772,7 +781,7 @@ struct WheelStep {
         if (c.ks <= 0) return settled;
         float v = speed_along(c, m, c.side, c.turn_side) + c.fall_side;
         float slid = std::clamp(c.slid - v * c.per_slide, -c.side_limit, c.side_limit);
-        settled = settled && std::abs(slid - c.slid) <= kSettledShare * c.side_limit;
+        across = across && std::abs(slid - c.slid) <= kSettledShare * c.side_limit;
         if (slid != c.slid) give(c, m, slid - c.slid, c.side, c.move_side, c.spin_side);
         c.slid = slid;
         return settled;
