@@ -283,14 +283,12 @@ struct WheelStep {
         const GameObject* object;
     };
     std::vector<Entry> order;
-    // Each body's stretch of `order`, and where its records were when grouped: never read, only asked for ahead
-    // (asking for memory since freed is harmless).
+    // Each body's stretch of `order`, and the addresses its records had when grouped: never read, only asked for
+    // ahead (asking for memory since freed is harmless).
     struct Run {
         size_t from, to;
-        const void* body_proxy;   // the body's pointer to its proxy
-        const void* proxy;
-        const void* rb;
-        const void* transform;
+        uintptr_t body_proxy;   // the body's pointer to its proxy
+        uintptr_t proxy, rb, transform;
     };
     std::vector<Run> runs;
     std::vector<Rigidbody*> bodies;
@@ -314,10 +312,11 @@ struct WheelStep {
     // through the one before: they are asked for ahead of their turn.
     static constexpr size_t kAhead = 8;
     static constexpr size_t kBodiesAhead = 3;
-    static void prefetch_lines(const void* p, size_t bytes) {
+    static void prefetch_lines(uintptr_t p, size_t bytes) {
         if (!p) return;
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(p + at));
     }
+    static void prefetch_lines(const void* p, size_t bytes) { prefetch_lines(reinterpret_cast<uintptr_t>(p), bytes); }
 
     // `revision` moves whenever a wheel joins or leaves `wheels`.
     void run(const std::vector<WheelCollider*>& wheels, uint64_t revision) {
@@ -374,8 +373,9 @@ struct WheelStep {
             while (e < order.size() && order[e].body == order[s].body) ++e;
             Rigidbody* b = bodies[order[s].body];
             BodyProxy* bp = b ? PhysicsAccess::proxy(*b) : nullptr;
-            runs.push_back({s, e, b ? &PhysicsAccess::proxy(*b) : nullptr, bp, bp ? bp->rb.get() : nullptr,
-                            b ? b->transform() : nullptr});
+            auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+            runs.push_back({s, e, at(b ? &PhysicsAccess::proxy(*b) : nullptr), at(bp), at(bp ? bp->rb.get() : nullptr),
+                            at(b ? b->transform() : nullptr)});
             s = e;
         }
     }
