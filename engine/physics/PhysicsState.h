@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ struct BodyProxy;
 
 // The numbers a collider's shape is built from, to notice changes cheaply.
 using ShapeKey = std::array<float, 13>;
+// Bit for bit, in one pass over the bytes (every collider is checked every step): a key holding a NaN still matches
+// itself, so a broken shape is not built again every step.
+inline bool same_key(const ShapeKey& a, const ShapeKey& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 // Which layers a Bullet object holds and whether it may meet static things; read by the broadphase filter.
 struct FilterInfo {

@@ -222,7 +222,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     // Not moved, and the same shape, side and layer: placed as it was (a body that came or went above it would
     // have marked it).
     if (!moved && trigger == p.trigger && layer == p.layer && p.shape &&
-        shape_key(s, s.kind == ColliderShape::Kind::Mesh && (s.convex || (p.owner && !trigger))) == p.shape_key)
+        same_key(shape_key(s, s.kind == ColliderShape::Kind::Mesh && (s.convex || (p.owner && !trigger))), p.shape_key))
         return;
 
     // Carried along by its body only: the same body, and the same pose on it.
@@ -234,7 +234,7 @@ void sync_collider(PhysicsState& st, ColliderProxy& p) {
     bool convex = s.kind == ColliderShape::Kind::Mesh && (s.convex || in_compound);
     ShapeKey key = shape_key(s, convex);
     Vector3 scale = moved ? abs_scale(t->lossyScale()) : p.scale;
-    bool rebuild = p.dirty || !p.shape || key != p.shape_key || scale != p.scale;
+    bool rebuild = p.dirty || !p.shape || !same_key(key, p.shape_key) || scale != p.scale;
     BodyProxy* bp = owner ? PhysicsAccess::proxy(*owner) : nullptr;
     bool replace = rebuild || owner != p.owner || trigger != p.trigger || layer != p.layer ||
                    (in_compound ? p.body != bp : !p.solo);
